@@ -1,0 +1,32 @@
+#pragma once
+// What the frame loop needs from a platform: events, a frame's duration, and presenting.
+
+#include <string>
+#include <vector>
+
+#include "engine/input/input.h"
+
+namespace engine {
+
+struct AppEvent {
+    enum class Type : uint8_t { Quit, Resize, Pause, Resume };
+    Type type = Type::Quit;
+    int width = 0, height = 0;  // Resize only
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Opens the window (or nothing); empty string on success, else one line saying why not.
+    virtual std::string Init(int width, int height) = 0;
+    // Appends the events that arrived since the last call.
+    virtual void Poll(std::vector<InputEvent>& input, std::vector<AppEvent>& app) = 0;
+    // Real seconds this frame lasts (measured, or the fixed step when headless).
+    virtual float NextFrameDelta() = 0;
+    // Shows the frame that was drawn.
+    virtual void Present() = 0;
+    virtual bool headless() const = 0;
+    virtual void SetTitle(const std::string& /*title*/) {}
+};
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// The one random generator of the game. Every random choice goes through it, so that a run is
+// reproduced by its seed and its recorded input.
+
+#include <cstdint>
+
+#include "engine/math/math.h"
+
+namespace engine {
+
+class Random {
+public:
+    static void InitState(uint64_t seed);
+    static uint64_t seed() { return seed_; }
+    // Integer in [lo, hi], both ends included. Returns lo when hi < lo.
+    static int32_t Range(int32_t lo, int32_t hi);
+    // Float in [lo, hi].
+    static float Range(float lo, float hi);
+    // Float in [0, 1].
+    static float value();
+    static Vector3 insideUnitSphere();
+    static Vector2 insideUnitCircle();
+    static uint64_t NextU64();
+
+private:
+    static inline uint64_t seed_ = 0;
+    static inline uint64_t s_[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull,
+                                    0x94D049BB133111EBull, 0x2545F4914F6CDD1Dull};
+};
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// An RGBA8 picture: loaded from PNG or made in code, with writable pixels.
+//
+// Pixels live on the CPU; Apply() marks them changed and the device uploads them before the next
+// draw that uses the texture. Row 0 is the bottom row. A texture that failed to load is a 2x2
+// magenta stand-in, reported once on stderr.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/math.h"
+
+namespace engine {
+
+class Texture2D {
+public:
+    Texture2D(int width, int height, Color fill = Color::Clear());
+    // Loads a PNG file (full path). Never null: the stand-in on failure.
+    static std::shared_ptr<Texture2D> LoadPng(const std::string& path);
+    // The magenta stand-in.
+    static std::shared_ptr<Texture2D> Missing();
+    static std::shared_ptr<Texture2D> White();
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool isMissing() const { return missing_; }
+
+    Color GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, Color c);
+    std::vector<Color> GetPixels() const;
+    // Row-major from the bottom row, width*height colours. False when the size does not match.
+    bool SetPixels(const std::vector<Color>& pixels);
+    void SetPixels32(const std::vector<uint8_t>& rgba);
+    const std::vector<uint8_t>& rgba() const { return rgba_; }
+    std::vector<uint8_t>& mutableRgba() { return rgba_; }
+    void Resize(int width, int height);
+    // Publishes pixel changes to the device.
+    void Apply() { ++version_; }
+    uint64_t version() const { return version_; }
+
+    bool filterLinear = true;
+    bool wrapRepeat = false;
+
+    // Device-side handle, owned by the device.
+    uint32_t deviceHandle = 0;
+    uint64_t deviceVersion = 0;
+
+private:
+    int width_, height_;
+    std::vector<uint8_t> rgba_;
+    uint64_t version_ = 1;
+    bool missing_ = false;
+};
+
+// A region of a texture, in pixels, with a border for nine-slicing.
+struct Sprite {
+    std::shared_ptr<Texture2D> texture;
+    float x = 0, y = 0, w = 0, h = 0;         // pixels, origin bottom left
+    Vector4 border{0};                        // left, bottom, right, top (pixels)
+    float pixelsPerUnit = 100;
+    static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture2D> t);
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// Screen-space geometry that the UI hands to the device each frame: textured, coloured quads in
+// pixels (origin bottom left), grouped into commands by texture and clip rectangle so that a
+// whole canvas draws in a few calls.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/math.h"
+#include "engine/render/texture2d.h"
+
+namespace engine {
+
+struct UiVertex {
+    Vector2 position;
+    Vector2 uv;
+    Color color;
+};
+
+struct UiRect {
+    float x = 0, y = 0, w = 0, h = 0;
+};
+
+struct UiDrawCmd {
+    const Texture2D* texture = nullptr;  // null: plain colour
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+    bool clipped = false;
+    UiRect clip;  // pixels, when clipped
+};
+
+struct UiDrawList {
+    std::vector<UiVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<UiDrawCmd> commands;
+
+    void Clear() {
+        vertices.clear();
+        indices.clear();
+        commands.clear();
+    }
+    // Corners in order bottom-left, bottom-right, top-right, top-left. Joins the last command
+    // when texture and clip match.
+    void AddQuad(const Texture2D* texture, const Vector2 corners[4], const Vector2 uvs[4],
+                 Color color, const UiRect* clip = nullptr);
+};
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#include "scenes/scenes.h"
+
+#include "engine/core/scene_manager.h"
+
+namespace game {
+
+void RegisterScenes() {
+    // The hangar and level scenes register here as they are built; until then the game opens
+    // on an empty stage.
+    engine::SceneManager::Register("Boot", [](engine::Scene& s) { s.CreateObject("Main Camera"); });
+}
+
+std::string FirstScene() { return "Boot"; }
+
+}  // namespace game
