@@ -1,1 +1,89 @@
-int main() { return 0; }
+// railwright: the game's entry point.
+
+#include <cstdio>
+#include <memory>
+#include <random>
+
+#include "engine/app/app.h"
+#include "engine/app/headless_backend.h"
+#include "engine/app/recording.h"
+#include "engine/app/sdl/sdl_backend.h"
+#include "engine/core/application.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_digest.h"
+#include "engine/core/scene_manager.h"
+#include "platform/command_line.h"
+#include "scenes/scenes.h"
+
+namespace {
+
+int Fail(const std::string& line, int code = 1) {
+    std::fprintf(stderr, "railwright: %s\n", line.c_str());
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    game::ParseResult parsed = game::ParseCommandLine(argc, argv);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "railwright: %s\n%s", parsed.error.c_str(), game::Usage().c_str());
+        return 2;
+    }
+    const game::Options& opt = parsed.options;
+    if (opt.help) {
+        std::fputs(game::Usage().c_str(), stdout);
+        return 0;
+    }
+
+    std::optional<engine::Recording> recording;
+    if (!opt.replay.empty()) {
+        std::string error;
+        recording = engine::Recording::Load(opt.replay, error);
+        if (!recording) return Fail(error);
+    }
+
+    if (std::string err = engine::Application::InitDataPath(opt.dataDir); !err.empty()) {
+        // The game still runs; nothing it writes will be kept.
+        std::fprintf(stderr, "railwright: %s; progress will not be saved\n", err.c_str());
+    }
+
+    uint64_t seed = recording ? recording->seed : opt.seed.value_or(std::random_device{}());
+    engine::Random::InitState(seed);
+    int width = recording ? recording->width : opt.width;
+    int height = recording ? recording->height : opt.height;
+
+    std::unique_ptr<engine::Backend> backend;
+    engine::SdlBackend* window = nullptr;
+    if (opt.headless) {
+        backend = std::make_unique<engine::HeadlessBackend>();
+    } else {
+        if (!engine::DisplayAvailable())
+            return Fail("no display to open a window on (set DISPLAY, or run with --headless)");
+        auto sdl = std::make_unique<engine::SdlBackend>();
+        window = sdl.get();
+        backend = std::move(sdl);
+    }
+    if (recording)
+        backend =
+            std::make_unique<engine::ReplayBackend>(std::move(*recording), std::move(backend));
+
+    engine::App app(std::move(backend));
+    if (std::string err = app.Init(width, height); !err.empty()) return Fail(err);
+    (void)window;
+
+    game::RegisterScenes();
+    std::string first = game::FirstScene();
+    if (opt.gallery) first = "Gallery";
+    if (!engine::SceneManager::LoadScene(first)) return Fail("no scene named " + first);
+
+    if (!opt.record.empty() && !app.StartRecording(opt.record))
+        return Fail("cannot write the recording " + opt.record);
+
+    app.Run(opt.frames);
+    if (opt.printDigest)
+        std::printf("%s\n",
+                    engine::SceneDigestLine(engine::SceneManager::GetActiveScene()).c_str());
+    app.Shutdown();
+    return 0;
+}

@@ -14,7 +14,9 @@ App::App(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) {
     Application::SetHeadless(backend_->headless());
 }
 
-App::~App() { Shutdown(); }
+App::~App() {
+    Shutdown();
+}
 
 std::vector<App::Hook>& App::inputHooks() {
     static std::vector<Hook> h;
@@ -37,7 +39,9 @@ bool App::StartRecording(const std::string& path) {
 
 void App::HandleAppEvent(const AppEvent& e) {
     switch (e.type) {
-        case AppEvent::Type::Quit: quit_ = true; break;
+        case AppEvent::Type::Quit:
+            quit_ = true;
+            break;
         case AppEvent::Type::Resize:
             if (e.width > 0 && e.height > 0) {
                 Screen::width = e.width;
@@ -65,14 +69,17 @@ bool App::Frame() {
     backend_->Poll(inputScratch_, appScratch_);
     recorder_.Frame(dt, inputScratch_, appScratch_);
     Time::Advance(dt);
-    for (const auto& e : appScratch_) HandleAppEvent(e);
-    for (const auto& e : inputScratch_) Input::Queue(e);
+    for (const auto& e : appScratch_)
+        HandleAppEvent(e);
+    for (const auto& e : inputScratch_)
+        Input::Queue(e);
     Input::BeginFrame();
 
     SceneManager::ApplyPendingLoad();
     Scene* scene = Scene::Active();
     if (scene) {
-        for (auto& h : inputHooks()) h(*scene);
+        for (auto& h : inputHooks())
+            h(*scene);
         scene->RunStarts();
         scene->RunUpdate();
         scene->RunScheduler();
@@ -80,7 +87,8 @@ bool App::Frame() {
         scene->RunLateUpdate();
         if (auto* physics = scene->FindService<PhysicsWorld>()) physics->DispatchTriggers();
         scene->ProcessDestroys();
-        for (auto& h : renderHooks()) h(*scene);
+        for (auto& h : renderHooks())
+            h(*scene);
     }
     backend_->Present();
     return !(quit_ || Application::quitRequested());
@@ -91,7 +99,8 @@ int64_t App::Run(int64_t maxFrames) {
     while (maxFrames < 0 || n < maxFrames) {
         ++n;
         if (!Frame()) break;
-        if (auto* replay = dynamic_cast<ReplayBackend*>(backend_.get()); replay && replay->finished())
+        if (auto* replay = dynamic_cast<ReplayBackend*>(backend_.get());
+            replay && replay->finished())
             break;
     }
     return n;

@@ -19,7 +19,7 @@
 namespace engine {
 
 class App {
-public:
+  public:
     using Hook = std::function<void(Scene&)>;
 
     explicit App(std::unique_ptr<Backend> backend);
@@ -32,7 +32,8 @@ public:
 
     // Runs one frame. False once the application should stop.
     bool Frame();
-    // Runs until quit, or for at most maxFrames frames (negative: no limit). Returns the frames run.
+    // Runs until quit, or for at most maxFrames frames (negative: no limit). Returns the frames
+    // run.
     int64_t Run(int64_t maxFrames = -1);
     // Runs frames until `seconds` of unscaled time have passed.
     void RunSeconds(double seconds);
@@ -51,7 +52,7 @@ public:
 
     bool paused() const { return paused_; }
 
-private:
+  private:
     static std::vector<Hook>& inputHooks();
     static std::vector<Hook>& renderHooks();
     void HandleAppEvent(const AppEvent& e);

@@ -15,7 +15,7 @@ struct AppEvent {
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     // Opens the window (or nothing); empty string on success, else one line saying why not.
     virtual std::string Init(int width, int height) = 0;

@@ -4,7 +4,8 @@ namespace engine {
 
 HeadlessBackend::Frame& HeadlessBackend::At(int afterFrames) {
     size_t i = static_cast<size_t>(std::max(0, afterFrames));
-    while (frames_.size() <= i) frames_.emplace_back();
+    while (frames_.size() <= i)
+        frames_.emplace_back();
     return frames_[i];
 }
 
@@ -25,9 +26,15 @@ void HeadlessBackend::Poll(std::vector<InputEvent>& input, std::vector<AppEvent>
     app.insert(app.end(), f.app.begin(), f.app.end());
 }
 
-void HeadlessBackend::Move(Vector2 p, int n) { Push(InputEvent::Type::PointerMove, p, 0, n); }
-void HeadlessBackend::Press(Vector2 p, int n) { Push(InputEvent::Type::PointerDown, p, 0, n); }
-void HeadlessBackend::Release(Vector2 p, int n) { Push(InputEvent::Type::PointerUp, p, 0, n); }
+void HeadlessBackend::Move(Vector2 p, int n) {
+    Push(InputEvent::Type::PointerMove, p, 0, n);
+}
+void HeadlessBackend::Press(Vector2 p, int n) {
+    Push(InputEvent::Type::PointerDown, p, 0, n);
+}
+void HeadlessBackend::Release(Vector2 p, int n) {
+    Push(InputEvent::Type::PointerUp, p, 0, n);
+}
 
 void HeadlessBackend::Tap(Vector2 p) {
     Press(p, 0);
@@ -38,7 +45,8 @@ void HeadlessBackend::Drag(const std::vector<Vector2>& path) {
     if (path.empty()) return;
     Press(path.front(), 0);
     int f = 1;
-    for (size_t i = 1; i < path.size(); ++i) Move(path[i], f++);
+    for (size_t i = 1; i < path.size(); ++i)
+        Move(path[i], f++);
     Release(path.back(), f);
 }
 
@@ -53,7 +61,11 @@ void HeadlessBackend::TouchDown(int f, Vector2 p, int n) {
 void HeadlessBackend::TouchMove(int f, Vector2 p, int n) {
     Push(InputEvent::Type::TouchMove, p, f, n);
 }
-void HeadlessBackend::TouchUp(int f, Vector2 p, int n) { Push(InputEvent::Type::TouchUp, p, f, n); }
-void HeadlessBackend::SendApp(AppEvent e, int n) { At(n).app.push_back(e); }
+void HeadlessBackend::TouchUp(int f, Vector2 p, int n) {
+    Push(InputEvent::Type::TouchUp, p, f, n);
+}
+void HeadlessBackend::SendApp(AppEvent e, int n) {
+    At(n).app.push_back(e);
+}
 
 }  // namespace engine

@@ -12,7 +12,7 @@
 namespace engine {
 
 class HeadlessBackend : public Backend {
-public:
+  public:
     explicit HeadlessBackend(float step = 1.0f / 60.0f) : step_(step) {}
 
     std::string Init(int, int) override { return {}; }
@@ -39,7 +39,7 @@ public:
     void SendApp(AppEvent e, int afterFrames = 0);
     bool idle() const { return frames_.empty(); }
 
-private:
+  private:
     struct Frame {
         std::vector<InputEvent> input;
         std::vector<AppEvent> app;

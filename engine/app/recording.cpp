@@ -75,8 +75,8 @@ std::optional<Recording> Recording::Load(const std::string& path, std::string& e
         if (tag == "seed") {
             ok = static_cast<bool>(ls >> rec.seed);
         } else if (tag == "screen") {
-            ok = static_cast<bool>(ls >> rec.width >> rec.height) && rec.width > 0 &&
-                 rec.height > 0;
+            ok =
+                static_cast<bool>(ls >> rec.width >> rec.height) && rec.width > 0 && rec.height > 0;
         } else if (tag == "f") {
             RecordedFrame f;
             ok = static_cast<bool>(ls >> f.dt) && f.dt >= 0 && f.dt < 10;

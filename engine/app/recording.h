@@ -37,21 +37,21 @@ struct Recording {
 };
 
 class Recorder {
-public:
+  public:
     // Opens the file; false when it cannot be written.
     bool Open(const std::string& path, uint64_t seed, int width, int height);
     void Frame(float dt, const std::vector<InputEvent>& input, const std::vector<AppEvent>& app);
     void Close();
     bool isOpen() const { return out_.is_open(); }
 
-private:
+  private:
     std::ofstream out_;
 };
 
 // Plays a recording back in place of the platform's own input and clock. Presenting still goes
 // to the wrapped backend, so a replay can be watched in a window.
 class ReplayBackend : public Backend {
-public:
+  public:
     ReplayBackend(Recording rec, std::unique_ptr<Backend> display)
         : rec_(std::move(rec)), display_(std::move(display)) {}
     std::string Init(int w, int h) override { return display_->Init(w, h); }
@@ -63,7 +63,7 @@ public:
     size_t frameCount() const { return rec_.frames.size(); }
     Backend* display() { return display_.get(); }
 
-private:
+  private:
     Recording rec_;
     std::unique_ptr<Backend> display_;
     size_t next_ = 0;  // frame whose delta is handed out next

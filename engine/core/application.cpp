@@ -46,8 +46,8 @@ bool Application::OpenURL(const std::string& uri) {
     // xdg-open gets the link as one argument; nothing is interpreted by a shell.
     const char* argv[] = {"xdg-open", uri.c_str(), nullptr};
     pid_t pid;
-    int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv),
-                          environ);
+    int rc =
+        posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
     if (rc != 0) return false;
     // Reaped without blocking the frame: xdg-open forks its handler and exits quickly.
     int status;

@@ -7,7 +7,7 @@
 namespace engine {
 
 class Application {
-public:
+  public:
     // Sets the persistent data folder: dir when given, else $XDG_DATA_HOME/railwright, else
     // ~/.local/share/railwright. Creates it. Returns an empty string when it is usable, or one
     // line saying why not.
@@ -31,7 +31,7 @@ public:
     // Keeping the screen awake is the window backend's business; this records the wish.
     static inline bool keepScreenOn = false;
 
-private:
+  private:
     static inline std::string dataPath_;
     static inline bool quitRequested_ = false;
     static inline bool headless_ = true;

@@ -18,7 +18,9 @@ std::string ErrorLine(const char* what, const std::string& path, int err) {
 }
 }  // namespace
 
-void SetAtomicWriteFailAfterForTests(long long bytes) { g_failAfter = bytes; }
+void SetAtomicWriteFailAfterForTests(long long bytes) {
+    g_failAfter = bytes;
+}
 
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, size_t maxBytes) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

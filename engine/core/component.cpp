@@ -4,8 +4,12 @@
 
 namespace engine {
 
-Transform* Component::transform() const { return gameObject_->transform(); }
-Scene* Component::scene() const { return gameObject_->scene(); }
+Transform* Component::transform() const {
+    return gameObject_->transform();
+}
+Scene* Component::scene() const {
+    return gameObject_->scene();
+}
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
@@ -28,12 +32,18 @@ InvokeHandle Component::InvokeRepeating(std::string name, std::function<void()> 
     return scene()->scheduler().Invoke(this, std::move(name), std::move(fn), first,
                                        std::max(period, 0.0f));
 }
-void Component::CancelInvoke() { scene()->scheduler().CancelAll(this); }
-void Component::CancelInvoke(InvokeHandle h) { scene()->scheduler().Cancel(h); }
+void Component::CancelInvoke() {
+    scene()->scheduler().CancelAll(this);
+}
+void Component::CancelInvoke(InvokeHandle h) {
+    scene()->scheduler().Cancel(h);
+}
 void Component::CancelInvoke(std::string_view name) {
     scene()->scheduler().CancelNamed(this, name);
 }
-bool Component::IsInvoking() const { return scene()->scheduler().IsInvoking(this); }
+bool Component::IsInvoking() const {
+    return scene()->scheduler().IsInvoking(this);
+}
 bool Component::IsInvoking(std::string_view name) const {
     return scene()->scheduler().IsInvoking(this, name);
 }
@@ -43,7 +53,11 @@ RoutineHandle Component::StartCoroutine(Routine r) {
     if (!gameObject_->activeInHierarchy()) return 0;
     return scene()->scheduler().Start(this, std::move(r));
 }
-void Component::StopCoroutine(RoutineHandle h) { scene()->scheduler().Stop(h); }
-void Component::StopAllCoroutines() { scene()->scheduler().StopAll(this); }
+void Component::StopCoroutine(RoutineHandle h) {
+    scene()->scheduler().Stop(h);
+}
+void Component::StopAllCoroutines() {
+    scene()->scheduler().StopAll(this);
+}
 
 }  // namespace engine

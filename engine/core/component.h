@@ -28,7 +28,7 @@ class Collider;
 class Scene;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
 
@@ -74,7 +74,7 @@ public:
     virtual void OnMouseDown() {}
     virtual void OnMouseUpAsButton() {}
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     GameObject* gameObject_ = nullptr;

@@ -22,7 +22,9 @@ void GameObject::SetActive(bool on) {
     scene_->Refresh(this);
 }
 
-void GameObject::OnParentChanged() { scene_->Refresh(this); }
+void GameObject::OnParentChanged() {
+    scene_->Refresh(this);
+}
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();

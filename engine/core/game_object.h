@@ -18,7 +18,7 @@ class Component;
 class Scene;
 
 class GameObject : public Object {
-public:
+  public:
     GameObject(Scene* scene, std::string name);
     ~GameObject() override;
 
@@ -81,7 +81,7 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     bool destroyPending() const { return destroyPending_; }
 
-private:
+  private:
     friend class Scene;
     template <class T>
     static void CollectInChildren(const GameObject* g, bool includeInactive, std::vector<T*>& out) {

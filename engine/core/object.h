@@ -29,7 +29,7 @@ inline bool HandleAlive(uint32_t index, uint32_t generation) {
 }  // namespace detail
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -40,7 +40,7 @@ public:
     // Stable id for ordering and logs; never reused within a run.
     uint64_t instanceId() const { return instanceId_; }
 
-private:
+  private:
     uint32_t index_ = 0;
     uint32_t generation_ = 0;
     uint64_t instanceId_ = 0;
@@ -48,7 +48,7 @@ private:
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) { Reset(p); }
@@ -82,7 +82,7 @@ public:
         generation_ = o->handleGeneration();
     }
 
-private:
+  private:
     T* ptr_ = nullptr;
     uint32_t index_ = 0;
     uint32_t generation_ = 0;

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     static void InitState(uint64_t seed);
     static uint64_t seed() { return seed_; }
     // Integer in [lo, hi], both ends included. Returns lo when hi < lo.
@@ -21,8 +21,10 @@ public:
     static Vector3 insideUnitSphere();
     static Vector2 insideUnitCircle();
     static uint64_t NextU64();
+    // A fingerprint of the generator's state (does not advance it).
+    static uint64_t StateDigest() { return s_[0] ^ (s_[1] << 1) ^ (s_[2] << 2) ^ (s_[3] << 3); }
 
-private:
+  private:
     static inline uint64_t seed_ = 0;
     static inline uint64_t s_[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull,
                                     0x94D049BB133111EBull, 0x2545F4914F6CDD1Dull};

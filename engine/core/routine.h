@@ -2,7 +2,8 @@
 // Routines: functions that wait and resume across frames, written as C++20 coroutines.
 //
 //   engine::Routine Blink(Light* l) {
-//       for (;;) { l->On(); co_await engine::WaitSeconds(0.5f); l->Off(); co_await engine::NextFrame(); }
+//       for (;;) { l->On(); co_await engine::WaitSeconds(0.5f); l->Off(); co_await
+//       engine::NextFrame(); }
 //   }
 //   StartCoroutine(Blink(light));
 //
@@ -34,7 +35,7 @@ struct RoutineState {
 }  // namespace detail
 
 class Routine {
-public:
+  public:
     struct promise_type {
         detail::RoutineState* state = nullptr;
         std::coroutine_handle<> continuation;
@@ -83,7 +84,7 @@ public:
 
     std::coroutine_handle<promise_type> handle() const { return handle_; }
 
-private:
+  private:
     std::coroutine_handle<promise_type> handle_;
 };
 
@@ -99,11 +100,17 @@ struct WaitAwaiter {
 }  // namespace detail
 
 // Waits the given seconds of scaled game time.
-inline detail::WaitAwaiter WaitSeconds(float s) { return {detail::WaitKind::Scaled, s, {}}; }
+inline detail::WaitAwaiter WaitSeconds(float s) {
+    return {detail::WaitKind::Scaled, s, {}};
+}
 // Waits the given seconds of real (unscaled) time.
-inline detail::WaitAwaiter WaitRealSeconds(float s) { return {detail::WaitKind::Unscaled, s, {}}; }
+inline detail::WaitAwaiter WaitRealSeconds(float s) {
+    return {detail::WaitKind::Unscaled, s, {}};
+}
 // Resumes on the next frame.
-inline detail::WaitAwaiter NextFrame() { return {detail::WaitKind::NextFrame, 0, {}}; }
+inline detail::WaitAwaiter NextFrame() {
+    return {detail::WaitKind::NextFrame, 0, {}};
+}
 // Resumes on the first frame on which pred() is true (checked once per frame).
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> pred) {
     return {detail::WaitKind::Until, 0, std::move(pred)};

@@ -25,7 +25,8 @@ Scene::BuildScope::~BuildScope() {
     // Lifecycle calls may add components of their own; those are handled as they come.
     std::vector<Component*> pending = std::move(s_.pendingBuild_);
     s_.pendingBuild_.clear();
-    for (Component* c : pending) c->pendingBuild_ = false;
+    for (Component* c : pending)
+        c->pendingBuild_ = false;
     for (Component* c : pending)
         if (!c->tornDown_) s_.RefreshComponent(c);
 }
@@ -90,10 +91,13 @@ void Scene::Refresh(GameObject* g) {
     // Copies: lifecycle calls may add components or children.
     std::vector<Component*> comps;
     comps.reserve(g->components_.size());
-    for (auto& c : g->components_) comps.push_back(c.get());
-    for (Component* c : comps) RefreshComponent(c);
+    for (auto& c : g->components_)
+        comps.push_back(c.get());
+    for (Component* c : comps)
+        RefreshComponent(c);
     std::vector<Transform*> children = g->transform()->children();
-    for (Transform* t : children) Refresh(t->gameObject());
+    for (Transform* t : children)
+        Refresh(t->gameObject());
 }
 
 void Scene::RunStarts() {
@@ -170,10 +174,13 @@ void Scene::Teardown(GameObject* g) {
     g->dead_ = true;
     g->destroyPending_ = true;
     std::vector<Component*> comps;
-    for (auto& c : g->components_) comps.push_back(c.get());
-    for (Component* c : comps) TeardownComponent(c);
+    for (auto& c : g->components_)
+        comps.push_back(c.get());
+    for (Component* c : comps)
+        TeardownComponent(c);
     std::vector<Transform*> children = g->transform()->children();
-    for (Transform* t : children) Teardown(t->gameObject());
+    for (Transform* t : children)
+        Teardown(t->gameObject());
     compactNeeded_ = true;
 }
 
@@ -188,9 +195,8 @@ void Scene::ProcessDestroys() {
     if (!delayedDestroys_.empty()) {
         for (auto& d : delayedDestroys_)
             if (d.obj && d.due <= Time::time) MarkForDestroy(d.obj.get());
-        std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) {
-            return !d.obj || d.obj->destroyPending_;
-        });
+        std::erase_if(delayedDestroys_,
+                      [](const DelayedDestroy& d) { return !d.obj || d.obj->destroyPending_; });
     }
     // OnDestroy may destroy more; keep going until nothing is left.
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
@@ -216,7 +222,8 @@ void Scene::Compact() {
     if (!compactNeeded_) return;
     compactNeeded_ = false;
     std::erase(components_, nullptr);
-    for (size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
+    for (size_t i = 0; i < components_.size(); ++i)
+        components_[i]->registryIndex_ = i;
     // Freed in one sweep; children of a freed parent are freed in the same sweep.
     std::vector<std::unique_ptr<GameObject>> dead;
     for (auto& o : objects_)
@@ -227,8 +234,10 @@ void Scene::Compact() {
 
 void Scene::DestroyAll() {
     std::vector<GameObject*> roots = rootObjects();
-    for (GameObject* g : roots) Teardown(g);
-    for (size_t i = 0; i < objects_.size(); ++i) Teardown(objects_[i].get());  // made by teardowns
+    for (GameObject* g : roots)
+        Teardown(g);
+    for (size_t i = 0; i < objects_.size(); ++i)
+        Teardown(objects_[i].get());  // made by teardowns
     Compact();
     objects_.clear();
     components_.clear();

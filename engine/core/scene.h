@@ -29,12 +29,12 @@ struct Prefab {
 };
 
 class SceneService {
-public:
+  public:
     virtual ~SceneService() = default;
 };
 
 class Scene {
-public:
+  public:
     explicit Scene(std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -78,13 +78,13 @@ public:
 
     // While a builder runs, Awake/OnEnable are held back and run when the outermost one ends.
     class BuildScope {
-    public:
+      public:
         explicit BuildScope(Scene& s) : s_(s) { ++s_.buildDepth_; }
         ~BuildScope();
         BuildScope(const BuildScope&) = delete;
         BuildScope& operator=(const BuildScope&) = delete;
 
-    private:
+      private:
         Scene& s_;
     };
 
@@ -121,7 +121,7 @@ public:
     static Scene* Active() { return active_; }
     static void SetActive(Scene* s) { active_ = s; }
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     void RegisterComponent(Component* c);

@@ -6,7 +6,9 @@ void SceneManager::Register(const std::string& name, Builder builder) {
     builders_[name] = std::move(builder);
 }
 
-bool SceneManager::IsRegistered(const std::string& name) { return builders_.count(name) > 0; }
+bool SceneManager::IsRegistered(const std::string& name) {
+    return builders_.count(name) > 0;
+}
 
 bool SceneManager::LoadScene(const std::string& name) {
     if (!IsRegistered(name)) return false;

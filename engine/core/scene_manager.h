@@ -16,7 +16,7 @@
 namespace engine {
 
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void(Scene&)>;
 
     static void Register(const std::string& name, Builder builder);
@@ -33,7 +33,7 @@ public:
     // Forgets every builder too (tests).
     static void Reset();
 
-private:
+  private:
     static inline std::map<std::string, Builder> builders_;
     static inline std::optional<std::string> pending_;
     static inline std::unique_ptr<Scene> current_;

@@ -19,7 +19,9 @@ void WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) 
 }
 }  // namespace detail
 
-Scheduler::~Scheduler() { Clear(); }
+Scheduler::~Scheduler() {
+    Clear();
+}
 
 InvokeHandle Scheduler::Invoke(Component* owner, std::string name, std::function<void()> fn,
                                double delay, double period) {
@@ -130,10 +132,18 @@ void Scheduler::Run() {
         bool ready = false;
         switch (st->wait) {
             case detail::WaitKind::None:
-            case detail::WaitKind::NextFrame: ready = true; break;
-            case detail::WaitKind::Scaled: ready = Time::time >= st->wakeAt; break;
-            case detail::WaitKind::Unscaled: ready = Time::unscaledTime >= st->wakeAt; break;
-            case detail::WaitKind::Until: ready = !st->until || st->until(); break;
+            case detail::WaitKind::NextFrame:
+                ready = true;
+                break;
+            case detail::WaitKind::Scaled:
+                ready = Time::time >= st->wakeAt;
+                break;
+            case detail::WaitKind::Unscaled:
+                ready = Time::unscaledTime >= st->wakeAt;
+                break;
+            case detail::WaitKind::Until:
+                ready = !st->until || st->until();
+                break;
         }
         if (!ready) continue;
         st->wait = detail::WaitKind::None;

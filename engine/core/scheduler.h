@@ -26,7 +26,7 @@ using InvokeHandle = uint64_t;
 using RoutineHandle = uint64_t;
 
 class Scheduler {
-public:
+  public:
     Scheduler() = default;
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -54,7 +54,7 @@ public:
     size_t pendingInvokeCount() const { return invokes_.size(); }
     size_t routineCount() const { return routines_.size(); }
 
-private:
+  private:
     struct Call {
         InvokeHandle id;
         const Component* ownerKey;

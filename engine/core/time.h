@@ -8,11 +8,11 @@
 namespace engine {
 
 struct Time {
-    static inline double time = 0;           // scaled game clock, seconds since start
-    static inline double unscaledTime = 0;   // real clock, seconds since start
-    static inline float deltaTime = 0;       // scaled step of this frame
+    static inline double time = 0;          // scaled game clock, seconds since start
+    static inline double unscaledTime = 0;  // real clock, seconds since start
+    static inline float deltaTime = 0;      // scaled step of this frame
     static inline float unscaledDeltaTime = 0;
-    static inline float timeScale = 1;       // 0 pauses the game clock, 2 doubles it
+    static inline float timeScale = 1;  // 0 pauses the game clock, 2 doubles it
     static inline float maximumDeltaTime = 0.1f;
     static inline int64_t frameCount = 0;
 

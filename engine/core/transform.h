@@ -16,7 +16,7 @@ namespace engine {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject* owner) : gameObject_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -80,7 +80,7 @@ public:
     // know when to recompute.
     uint64_t version() const;
 
-private:
+  private:
     void MarkDirty();
     void RemoveChild(Transform* c);
 

@@ -8,15 +8,29 @@ namespace {
 bool Has(const std::vector<int32_t>& v, int32_t x) {
     return std::find(v.begin(), v.end(), x) != v.end();
 }
-void Erase(std::vector<int32_t>& v, int32_t x) { std::erase(v, x); }
+void Erase(std::vector<int32_t>& v, int32_t x) {
+    std::erase(v, x);
+}
 }  // namespace
 
-bool Input::GetMouseButton(int b) { return b >= 0 && b < 8 && (buttons_ >> b) & 1; }
-bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 8 && (down_ >> b) & 1; }
-bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 8 && (up_ >> b) & 1; }
-bool Input::GetKey(KeyCode k) { return Has(keysHeld_, static_cast<int32_t>(k)); }
-bool Input::GetKeyDown(KeyCode k) { return Has(keysDown_, static_cast<int32_t>(k)); }
-bool Input::GetKeyUp(KeyCode k) { return Has(keysUp_, static_cast<int32_t>(k)); }
+bool Input::GetMouseButton(int b) {
+    return b >= 0 && b < 8 && (buttons_ >> b) & 1;
+}
+bool Input::GetMouseButtonDown(int b) {
+    return b >= 0 && b < 8 && (down_ >> b) & 1;
+}
+bool Input::GetMouseButtonUp(int b) {
+    return b >= 0 && b < 8 && (up_ >> b) & 1;
+}
+bool Input::GetKey(KeyCode k) {
+    return Has(keysHeld_, static_cast<int32_t>(k));
+}
+bool Input::GetKeyDown(KeyCode k) {
+    return Has(keysDown_, static_cast<int32_t>(k));
+}
+bool Input::GetKeyUp(KeyCode k) {
+    return Has(keysUp_, static_cast<int32_t>(k));
+}
 
 bool Input::Apply(const InputEvent& e, uint64_t& changed, std::vector<int32_t>& keys,
                   std::vector<int32_t>& fingers) {
@@ -53,9 +67,13 @@ bool Input::Apply(const InputEvent& e, uint64_t& changed, std::vector<int32_t>& 
         return true;
     };
     switch (e.type) {
-        case T::PointerMove: mouse_ = {e.x, e.y}; return true;
-        case T::PointerDown: return button(true);
-        case T::PointerUp: return button(false);
+        case T::PointerMove:
+            mouse_ = {e.x, e.y};
+            return true;
+        case T::PointerDown:
+            return button(true);
+        case T::PointerUp:
+            return button(false);
         case T::KeyDown:
             if (Has(keys, e.code)) return false;
             keys.push_back(e.code);
@@ -72,11 +90,18 @@ bool Input::Apply(const InputEvent& e, uint64_t& changed, std::vector<int32_t>& 
                 keysUp_.push_back(e.code);
             }
             return true;
-        case T::TouchDown: return touch(TouchPhase::Began);
-        case T::TouchMove: return touch(TouchPhase::Moved);
-        case T::TouchUp: return touch(TouchPhase::Ended);
-        case T::Scroll: scroll_ += e.y; return true;
-        case T::Text: text_ += e.text; return true;
+        case T::TouchDown:
+            return touch(TouchPhase::Began);
+        case T::TouchMove:
+            return touch(TouchPhase::Moved);
+        case T::TouchUp:
+            return touch(TouchPhase::Ended);
+        case T::Scroll:
+            scroll_ += e.y;
+            return true;
+        case T::Text:
+            text_ += e.text;
+            return true;
     }
     return true;
 }

@@ -61,7 +61,7 @@ struct InputEvent {
 };
 
 class Input {
-public:
+  public:
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
@@ -85,7 +85,7 @@ public:
     static const std::vector<InputEvent>& frameEvents() { return frame_; }
     static void Reset();
 
-private:
+  private:
     static bool Apply(const InputEvent& e, uint64_t& changedButtons, std::vector<int32_t>& keys,
                       std::vector<int32_t>& fingers);
 

@@ -34,9 +34,12 @@ void Load() {
     try {
         nlohmann::json j = nlohmann::json::parse(*text);
         if (!j.is_object()) throw std::runtime_error("not an object");
-        for (auto& [k, v] : j.at("int").items()) s.values[k] = v.get<int32_t>();
-        for (auto& [k, v] : j.at("float").items()) s.values[k] = v.get<float>();
-        for (auto& [k, v] : j.at("string").items()) s.values[k] = v.get<std::string>();
+        for (auto& [k, v] : j.at("int").items())
+            s.values[k] = v.get<int32_t>();
+        for (auto& [k, v] : j.at("float").items())
+            s.values[k] = v.get<float>();
+        for (auto& [k, v] : j.at("string").items())
+            s.values[k] = v.get<std::string>();
     } catch (const std::exception&) {
         // Kept for whoever wants to look; the player gets the defaults.
         s.values.clear();
@@ -62,16 +65,28 @@ void Put(const std::string& key, Value v) {
 }
 }  // namespace
 
-std::string PlayerPrefs::FilePath() { return Application::DataFile("prefs.json"); }
+std::string PlayerPrefs::FilePath() {
+    return Application::DataFile("prefs.json");
+}
 
-int32_t PlayerPrefs::GetInt(const std::string& key, int32_t d) { return Get<int32_t>(key, d); }
-void PlayerPrefs::SetInt(const std::string& key, int32_t v) { Put(key, v); }
-float PlayerPrefs::GetFloat(const std::string& key, float d) { return Get<float>(key, d); }
-void PlayerPrefs::SetFloat(const std::string& key, float v) { Put(key, v); }
+int32_t PlayerPrefs::GetInt(const std::string& key, int32_t d) {
+    return Get<int32_t>(key, d);
+}
+void PlayerPrefs::SetInt(const std::string& key, int32_t v) {
+    Put(key, v);
+}
+float PlayerPrefs::GetFloat(const std::string& key, float d) {
+    return Get<float>(key, d);
+}
+void PlayerPrefs::SetFloat(const std::string& key, float v) {
+    Put(key, v);
+}
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& d) {
     return Get<std::string>(key, d);
 }
-void PlayerPrefs::SetString(const std::string& key, const std::string& v) { Put(key, v); }
+void PlayerPrefs::SetString(const std::string& key, const std::string& v) {
+    Put(key, v);
+}
 
 bool PlayerPrefs::HasKey(const std::string& key) {
     Load();
@@ -105,8 +120,12 @@ bool PlayerPrefs::Save() {
     return r.ok;
 }
 
-bool PlayerPrefs::SaveIfChanged() { return !S().dirty || Save(); }
+bool PlayerPrefs::SaveIfChanged() {
+    return !S().dirty || Save();
+}
 
-void PlayerPrefs::Reload() { S() = Store{}; }
+void PlayerPrefs::Reload() {
+    S() = Store{};
+}
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 namespace engine {
 
 class PlayerPrefs {
-public:
+  public:
     static int32_t GetInt(const std::string& key, int32_t defaultValue = 0);
     static void SetInt(const std::string& key, int32_t value);
     static float GetFloat(const std::string& key, float defaultValue = 0);

@@ -22,7 +22,7 @@
 namespace engine {
 
 class Resources {
-public:
+  public:
     static void SetAssetRoot(const std::string& dir) { root_ = dir; }
     // Finds the root once, as described above.
     static const std::string& AssetRoot();
@@ -63,7 +63,7 @@ public:
     static void ReportMissing(const std::string& what, const std::string& path);
     static void ClearCache() { cache_.clear(); }
 
-private:
+  private:
     static inline std::string root_;
     static inline std::map<std::type_index,
                            std::function<std::shared_ptr<void>(const std::string&)>>

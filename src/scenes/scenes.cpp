@@ -10,6 +10,8 @@ void RegisterScenes() {
     engine::SceneManager::Register("Boot", [](engine::Scene& s) { s.CreateObject("Main Camera"); });
 }
 
-std::string FirstScene() { return "Boot"; }
+std::string FirstScene() {
+    return "Boot";
+}
 
 }  // namespace game

@@ -1,0 +1,210 @@
+#include "engine/app/sdl/sdl_backend.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+
+#include "engine/app/app.h"
+#include "engine/core/application.h"
+
+namespace engine {
+
+bool DisplayAvailable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+SdlBackend::~SdlBackend() {
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(window_);
+    if (window_ || context_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+std::string SdlBackend::Init(int width, int height) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return std::string("cannot start the video system: ") + SDL_GetError();
+#ifdef __ANDROID__
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    // Phones pause the game from the app's own handler; the touch pointer is not a mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    window_ = SDL_CreateWindow(
+        "Railwright", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+    if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) return std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    SDL_GL_SetSwapInterval(1);
+    SDL_DisableScreenSaver();  // the game keeps the screen awake while it runs
+    Screen::width = drawableWidth();
+    Screen::height = drawableHeight();
+    lastCounter_ = SDL_GetPerformanceCounter();
+    return {};
+}
+
+int SdlBackend::drawableWidth() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return w;
+}
+int SdlBackend::drawableHeight() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return h;
+}
+
+void SdlBackend::SetTitle(const std::string& title) {
+    if (window_) SDL_SetWindowTitle(window_, title.c_str());
+}
+
+namespace {
+int32_t MapKey(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return static_cast<int32_t>(KeyCode::Escape);
+        case SDLK_LEFT:
+            return static_cast<int32_t>(KeyCode::LeftArrow);
+        case SDLK_RIGHT:
+            return static_cast<int32_t>(KeyCode::RightArrow);
+        case SDLK_UP:
+            return static_cast<int32_t>(KeyCode::UpArrow);
+        case SDLK_DOWN:
+            return static_cast<int32_t>(KeyCode::DownArrow);
+        case SDLK_F1:
+            return static_cast<int32_t>(KeyCode::F1);
+        default:
+            return k < 128 ? static_cast<int32_t>(k) : 0;
+    }
+}
+}  // namespace
+
+void SdlBackend::Poll(std::vector<InputEvent>& input, std::vector<AppEvent>& app) {
+    int winW = 1, winH = 1;
+    SDL_GetWindowSize(window_, &winW, &winH);
+    const float sx = static_cast<float>(drawableWidth()) / static_cast<float>(std::max(1, winW));
+    const float sy = static_cast<float>(drawableHeight()) / static_cast<float>(std::max(1, winH));
+    const float h = static_cast<float>(drawableHeight());
+    auto pointer = [&](InputEvent::Type t, int x, int y, int code) {
+        InputEvent e;
+        e.type = t;
+        e.x = static_cast<float>(x) * sx;
+        e.y = h - static_cast<float>(y) * sy;  // origin at the bottom left
+        e.code = code;
+        input.push_back(e);
+    };
+    auto touch = [&](InputEvent::Type t, const SDL_TouchFingerEvent& f) {
+        InputEvent e;
+        e.type = t;
+        e.x = f.x * static_cast<float>(drawableWidth());
+        e.y = h - f.y * h;
+        e.code = static_cast<int32_t>(f.fingerId & 0x7fffffff);
+        input.push_back(e);
+    };
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+            case SDL_QUIT:
+                app.push_back({AppEvent::Type::Quit, 0, 0});
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                app.push_back({AppEvent::Type::Pause, 0, 0});
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                app.push_back({AppEvent::Type::Resume, 0, 0});
+                break;
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    app.push_back({AppEvent::Type::Resize, drawableWidth(), drawableHeight()});
+                if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    app.push_back({AppEvent::Type::Pause, 0, 0});
+                if (ev.window.event == SDL_WINDOWEVENT_RESTORED)
+                    app.push_back({AppEvent::Type::Resume, 0, 0});
+                break;
+            case SDL_MOUSEMOTION:
+                pointer(InputEvent::Type::PointerMove, ev.motion.x, ev.motion.y, 0);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                // Left is the touch pointer (0); right and middle follow the usual numbering.
+                int b = ev.button.button == SDL_BUTTON_LEFT    ? 0
+                        : ev.button.button == SDL_BUTTON_RIGHT ? 1
+                                                               : 2;
+                pointer(ev.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown
+                                                       : InputEvent::Type::PointerUp,
+                        ev.button.x, ev.button.y, b);
+                break;
+            }
+            case SDL_MOUSEWHEEL: {
+                InputEvent e;
+                e.type = InputEvent::Type::Scroll;
+                e.y = static_cast<float>(ev.wheel.y);
+                input.push_back(e);
+                break;
+            }
+            case SDL_FINGERDOWN:
+                touch(InputEvent::Type::TouchDown, ev.tfinger);
+                break;
+            case SDL_FINGERMOTION:
+                touch(InputEvent::Type::TouchMove, ev.tfinger);
+                break;
+            case SDL_FINGERUP:
+                touch(InputEvent::Type::TouchUp, ev.tfinger);
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (ev.key.repeat) break;
+                int32_t k = MapKey(ev.key.keysym.sym);
+                if (!k) break;
+                InputEvent e;
+                e.type =
+                    ev.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+                e.code = k;
+                input.push_back(e);
+                break;
+            }
+            case SDL_TEXTINPUT: {
+                InputEvent e;
+                e.type = InputEvent::Type::Text;
+                e.text = ev.text.text;
+                input.push_back(e);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+float SdlBackend::NextFrameDelta() {
+    uint64_t now = SDL_GetPerformanceCounter();
+    double dt = static_cast<double>(now - lastCounter_) /
+                static_cast<double>(SDL_GetPerformanceFrequency());
+    lastCounter_ = now;
+    return static_cast<float>(dt);
+}
+
+void SdlBackend::Present() {
+    SDL_GL_SwapWindow(window_);
+    // Without a renderer the frame is at least a clean sky colour.
+    if (presentClears_) {
+        glViewport(0, 0, drawableWidth(), drawableHeight());
+        glClearColor(0.53f, 0.71f, 0.85f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+}
+
+}  // namespace engine

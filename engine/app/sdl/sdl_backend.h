@@ -1,0 +1,47 @@
+#pragma once
+// The desktop (and later Android) platform: an SDL2 window with an OpenGL 3.3 core context
+// (OpenGL ES 3.0 on phones), vsync, and SDL's events turned into the engine's.
+//
+// Mouse buttons are the pointer; touches are touches; Escape (Android's back key arrives as
+// SDL's AC_BACK and is mapped to Escape too). Minimising the window or sending the app to the
+// background is a pause; restoring it, a resume.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/app/backend.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+class SdlBackend : public Backend {
+  public:
+    SdlBackend() = default;
+    ~SdlBackend() override;
+
+    std::string Init(int width, int height) override;
+    void Poll(std::vector<InputEvent>& input, std::vector<AppEvent>& app) override;
+    float NextFrameDelta() override;
+    void Present() override;
+    bool headless() const override { return false; }
+    void SetTitle(const std::string& title) override;
+
+    SDL_Window* window() const { return window_; }
+    // The renderer clears frames itself; until one is installed, Present clears to the sky.
+    void SetClearOnPresent(bool on) { presentClears_ = on; }
+    // Window size in pixels of the drawable (may differ from the window on high-DPI screens).
+    int drawableWidth() const;
+    int drawableHeight() const;
+
+  private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    uint64_t lastCounter_ = 0;
+    bool presentClears_ = true;
+};
+
+// True when a window can be opened here (a display is set).
+bool DisplayAvailable();
+
+}  // namespace engine

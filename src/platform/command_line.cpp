@@ -1,0 +1,108 @@
+#include "platform/command_line.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace game {
+
+namespace {
+template <class T>
+bool ParseNumber(std::string_view s, T& out) {
+    if (s.empty()) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool ParseSize(std::string_view s, int& w, int& h) {
+    size_t x = s.find('x');
+    if (x == std::string_view::npos) return false;
+    return ParseNumber(s.substr(0, x), w) && ParseNumber(s.substr(x + 1), h) && w >= 320 &&
+           h >= 240 && w <= 16384 && h <= 16384;
+}
+}  // namespace
+
+std::string Usage() {
+    return "usage: railwright [options]\n"
+           "  --data-dir DIR       keep saves and preferences in DIR\n"
+           "  --seed N             seed the random generator (reproducible runs)\n"
+           "  --window WxH         window or screen size in pixels (default 1280x720)\n"
+           "  --headless           run without a window (tests, benchmarks)\n"
+           "  --frames N           stop after N frames\n"
+           "  --record FILE        record time steps and input to FILE\n"
+           "  --replay FILE        play a recording back (with --headless: without a window)\n"
+           "  --screenshot FILE    write the last frame as PNG (with --frames)\n"
+           "  --gallery            open the gallery of models, materials and widgets\n"
+           "  --dump-save FILE     print a save file as JSON and exit\n"
+           "  --print-digest       print a fingerprint of the final game state\n"
+           "  --help               show this help\n";
+}
+
+ParseResult ParseCommandLine(int argc, const char* const* argv) {
+    ParseResult r;
+    Options& o = r.options;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc || std::string_view(argv[i + 1]).empty()) {
+                r.error = std::string(a) + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--gallery") {
+            o.gallery = true;
+        } else if (a == "--print-digest") {
+            o.printDigest = true;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return r;
+        } else if (a == "--record") {
+            if (!value(o.record)) return r;
+        } else if (a == "--replay") {
+            if (!value(o.replay)) return r;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return r;
+        } else if (a == "--dump-save") {
+            if (!value(o.dumpSave)) return r;
+        } else if (a == "--seed") {
+            uint64_t s;
+            if (!value(v)) return r;
+            if (!ParseNumber(std::string_view(v), s)) {
+                r.error = "--seed takes a whole number, not '" + v + "'";
+                return r;
+            }
+            o.seed = s;
+        } else if (a == "--frames") {
+            if (!value(v)) return r;
+            if (!ParseNumber(std::string_view(v), o.frames) || o.frames < 1) {
+                r.error = "--frames takes a positive whole number, not '" + v + "'";
+                return r;
+            }
+        } else if (a == "--window") {
+            if (!value(v)) return r;
+            if (!ParseSize(v, o.width, o.height)) {
+                r.error = "--window takes WIDTHxHEIGHT (at least 320x240), not '" + v + "'";
+                return r;
+            }
+        } else {
+            r.error = "unknown option '" + std::string(a) + "'";
+            return r;
+        }
+    }
+    if (o.headless && o.frames < 0 && o.replay.empty())
+        r.error = "--headless needs --frames N (or --replay FILE)";
+    else if (!o.screenshot.empty() && o.frames < 0)
+        r.error = "--screenshot needs --frames N";
+    else if (!o.screenshot.empty() && o.headless)
+        r.error = "--screenshot needs a window (drop --headless)";
+    else if (!o.record.empty() && !o.replay.empty())
+        r.error = "--record and --replay do not go together";
+    return r;
+}
+
+}  // namespace game

@@ -1,0 +1,30 @@
+#pragma once
+// The game's command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace game {
+
+struct Options {
+    std::string dataDir;           // empty: the default data folder
+    std::optional<uint64_t> seed;  // empty: a fresh seed (recorded when recording)
+    int width = 1280, height = 720;
+    bool headless = false;
+    int64_t frames = -1;  // -1: until the player quits
+    std::string record, replay, screenshot, dumpSave;
+    bool gallery = false;
+    bool printDigest = false;
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line is good
+};
+
+ParseResult ParseCommandLine(int argc, const char* const* argv);
+std::string Usage();
+
+}  // namespace game

@@ -1,0 +1,50 @@
+#include "platform/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+game::ParseResult Parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "railwright");
+    return game::ParseCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+TEST(CommandLine, GoodOptions) {
+    auto r = Parse({"--data-dir", "/tmp/x", "--seed", "42", "--window", "1920x1080", "--headless",
+                    "--frames", "10"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.dataDir, "/tmp/x");
+    EXPECT_EQ(r.options.seed, 42u);
+    EXPECT_EQ(r.options.width, 1920);
+    EXPECT_EQ(r.options.height, 1080);
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.frames, 10);
+}
+
+struct BadCase {
+    std::vector<const char*> args;
+    const char* mentions;
+};
+
+class CommandLineErrors : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(CommandLineErrors, AreRefusedWithAClearReason) {
+    auto r = Parse(GetParam().args);
+    EXPECT_NE(r.error.find(GetParam().mentions), std::string::npos) << r.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineErrors,
+    ::testing::Values(
+        BadCase{{"--fly"}, "unknown option '--fly'"}, BadCase{{"--seed"}, "--seed needs a value"},
+        BadCase{{"--seed", "12abc"}, "whole number"}, BadCase{{"--seed", "-3"}, "whole number"},
+        BadCase{{"--frames", "0"}, "positive"}, BadCase{{"--window", "1280"}, "WIDTHxHEIGHT"},
+        BadCase{{"--window", "10x10"}, "WIDTHxHEIGHT"},
+        BadCase{{"--window", "99999x720"}, "WIDTHxHEIGHT"}, BadCase{{"--headless"}, "--frames"},
+        BadCase{{"--screenshot", "a.png"}, "--frames"},
+        BadCase{{"--record", "a", "--replay", "b"}, "do not go together"},
+        BadCase{{"--data-dir", ""}, "needs a value"}));
+
+}  // namespace

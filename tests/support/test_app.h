@@ -1,0 +1,103 @@
+#pragma once
+// A headless application for tests: a fixed 60 Hz clock, a chosen screen, injected input, and a
+// fresh scene and data folder for each test.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/app/app.h"
+#include "engine/app/headless_backend.h"
+#include "engine/core/application.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/prefs/player_prefs.h"
+
+namespace testing_support {
+
+// A fresh temporary folder, removed with the object.
+class TempDir {
+  public:
+    TempDir() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "rw-test-XXXXXX").string();
+        path_ = mkdtemp(tmpl.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+  private:
+    std::string path_;
+};
+
+class TestApp {
+  public:
+    explicit TestApp(std::function<void(engine::Scene&)> build = {}, int width = 1280,
+                     int height = 720, uint64_t seed = 1) {
+        Reset(seed);
+        engine::Application::InitDataPath(data.path());
+        auto b = std::make_unique<engine::HeadlessBackend>();
+        backend = b.get();
+        app = std::make_unique<engine::App>(std::move(b));
+        app->Init(width, height);
+        engine::SceneManager::Register(
+            "Test", build ? build : [](engine::Scene&) {});
+        engine::SceneManager::LoadScene("Test");
+        app->Frame();
+    }
+    ~TestApp() {
+        app->Shutdown();
+        app.reset();
+        Reset(1);
+    }
+
+    static void Reset(uint64_t seed) {
+        engine::SceneManager::Reset();
+        engine::Time::Reset();
+        engine::Input::Reset();
+        engine::Random::InitState(seed);
+        engine::Application::ClearQuit();
+        engine::PlayerPrefs::Reload();
+    }
+
+    engine::Scene& scene() { return *engine::Scene::Active(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            app->Frame();
+    }
+    void Seconds(double s) { app->RunSeconds(s); }
+
+    // Runs frames until pred() holds; fails the test with the game time and state() when
+    // maxSeconds of game time pass first.
+    bool RunUntil(const std::function<bool()>& pred, double maxSeconds,
+                  const std::function<std::string()>& state = {}) {
+        double end = engine::Time::time + maxSeconds;
+        int64_t guard = 0;
+        while (!pred()) {
+            if (engine::Time::time >= end || ++guard > 10'000'000) {
+                std::ostringstream msg;
+                msg << "gave up at game time " << engine::Time::time << " s";
+                if (state) msg << ": " << state();
+                ADD_FAILURE() << msg.str();
+                return false;
+            }
+            app->Frame();
+        }
+        return true;
+    }
+
+    TempDir data;
+    engine::HeadlessBackend* backend = nullptr;
+    std::unique_ptr<engine::App> app;
+};
+
+}  // namespace testing_support
