@@ -1,0 +1,78 @@
+#pragma once
+// The analytics event sink. The game reports a few events (level start, fail, complete, skip,
+// store clicks, acquired items, custom events); where they go is the sink's business. The desktop
+// sink appends one JSON line per event to "analytics.jsonl" in the data folder; tests install a
+// recorder. A phone build installs its provider's sink instead.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace game {
+
+struct AnalyticsParam {
+    std::string name;
+    std::string text;  // used when !isNumber
+    int64_t number = 0;
+    bool isNumber = true;
+    AnalyticsParam(std::string n, int64_t v) : name(std::move(n)), number(v) {}
+    AnalyticsParam(std::string n, std::string v)
+        : name(std::move(n)), text(std::move(v)), isNumber(false) {}
+    AnalyticsParam(std::string n, const char* v) : AnalyticsParam(std::move(n), std::string(v)) {}
+};
+
+struct AnalyticsEvent {
+    // "level_start", "level_fail", "level_complete", "level_skip", "store_item_click",
+    // "item_acquired", or a custom event's own name.
+    std::string name;
+    int32_t level = 0;  // for the level events; 0 otherwise
+    std::vector<AnalyticsParam> params;
+};
+
+class IAnalyticsSink {
+  public:
+    virtual ~IAnalyticsSink() = default;
+    virtual void Send(const AnalyticsEvent& e) = 0;
+};
+
+// Appends JSON lines to a file; a failed write is dropped silently (analytics never disturbs play).
+class FileAnalyticsSink : public IAnalyticsSink {
+  public:
+    explicit FileAnalyticsSink(std::string path) : path_(std::move(path)) {}
+    void Send(const AnalyticsEvent& e) override;
+
+  private:
+    std::string path_;
+};
+
+class Analytics {
+  public:
+    // The installed sink; the desktop file sink in the data folder until another is installed.
+    static IAnalyticsSink& Sink();
+    static void Install(std::shared_ptr<IAnalyticsSink> sink) { sink_ = std::move(sink); }
+
+    static void LevelStart(int32_t level) { Sink().Send({"level_start", level, {}}); }
+    static void LevelFail(int32_t level, std::vector<AnalyticsParam> p) {
+        Sink().Send({"level_fail", level, std::move(p)});
+    }
+    static void LevelComplete(int32_t level, std::vector<AnalyticsParam> p) {
+        Sink().Send({"level_complete", level, std::move(p)});
+    }
+    static void Custom(std::string name, std::vector<AnalyticsParam> p) {
+        Sink().Send({std::move(name), 0, std::move(p)});
+    }
+
+  private:
+    static inline std::shared_ptr<IAnalyticsSink> sink_;
+};
+
+// Keeps events in memory (tests, and the developer overlay).
+class RecordingAnalyticsSink : public IAnalyticsSink {
+  public:
+    void Send(const AnalyticsEvent& e) override { events.push_back(e); }
+    std::vector<AnalyticsEvent> events;
+};
+
+}  // namespace game
