@@ -13,6 +13,8 @@
 #include "engine/core/scene_digest.h"
 #include "engine/core/scene_manager.h"
 #include "platform/command_line.h"
+#include "platform/nrbf/file.h"
+#include "platform/nrbf/json.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -33,6 +35,13 @@ int main(int argc, char** argv) {
     const game::Options& opt = parsed.options;
     if (opt.help) {
         std::fputs(game::Usage().c_str(), stdout);
+        return 0;
+    }
+
+    if (!opt.dumpSave.empty()) {
+        auto doc = nrbf::LoadFile(opt.dumpSave);
+        if (!doc) return Fail(doc.error());
+        std::printf("%s\n", nrbf::ToJson(*doc).c_str());
         return 0;
     }
 
