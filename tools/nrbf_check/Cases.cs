@@ -1,0 +1,117 @@
+// Expected value of each cross-check file, by file stem; the same values as check_cases.cpp.
+using System;
+using System.Collections.Generic;
+
+namespace Railwright.Check
+{
+    public static class Cases
+    {
+        public static readonly SortedDictionary<string, Func<object>> All =
+            new SortedDictionary<string, Func<object>>
+            {
+                { "flat", Flat },
+                { "holder_nulls", HolderNulls },
+                { "holder_full", HolderFull },
+                { "roster", Roster },
+                { "shop", Shop },
+                { "shop_custom", ShopCustom },
+            };
+
+        // Files only Mono writes: our reader must take them, but Mono itself cannot read them
+        // back (its ordinal comparers lack the constructor deserializing needs).
+        public static readonly SortedDictionary<string, Func<object>> MonoOnly =
+            new SortedDictionary<string, Func<object>>
+            {
+                { "shop_ordinal", ShopOrdinal },
+            };
+
+        static object Flat()
+        {
+            return new Flat
+            {
+                flag = true,
+                u8 = 255,
+                i8 = -128,
+                ch = '\u20AC',
+                i16 = short.MinValue,
+                u16 = ushort.MaxValue,
+                i32 = int.MinValue,
+                u32 = 4000000000u,
+                i64 = long.MinValue + 1,
+                u64 = ulong.MaxValue,
+                f32 = float.MinValue,
+                f64 = double.Epsilon,
+                money = 1234.5600m,
+                debt = decimal.MinValue,
+                when = new DateTime(638447631101234567L, DateTimeKind.Utc),
+                span = TimeSpan.FromTicks(-123456789012345L),
+                missing = null,
+                name = "Ada",
+                unicode = "Z\u00FCrich \u2192 \U0001F682",
+                difficulty = Difficulty.Hard,
+            };
+        }
+
+        static object HolderNulls()
+        {
+            return new Holder { label = "nothing here" };
+        }
+
+        static object HolderFull()
+        {
+            var shared = new Small { id = "a", count = 7 };
+            return new Holder
+            {
+                scores = new List<int> { 3, -1, int.MaxValue },
+                raw = new int[0],
+                part = new Small { id = "solo", count = 1 },
+                parts = new List<Small> { shared, null, shared },
+            };
+        }
+
+        static object Roster()
+        {
+            return new Roster
+            {
+                names = new List<string> { "north", "south", null, "north", "Z\u00FCrich" },
+                empty = new List<string>(),
+            };
+        }
+
+        static object Shop()
+        {
+            var shop = new Shop
+            {
+                items = new Dictionary<string, Small>(),
+                counts = new Dictionary<string, int>(),
+            };
+            shop.items["tender"] = new Small { id = "coal", count = 12 };
+            shop.items["caboose"] = new Small { id = "red", count = 1 };
+            return shop;
+        }
+
+        static object ShopCustom()
+        {
+            var shop = new Shop
+            {
+                items = new Dictionary<string, Small>(new KeyComparer()),
+                counts = new Dictionary<string, int>(),
+            };
+            shop.items["Tender"] = new Small { id = "coal", count = 12 };
+            shop.counts["a"] = 1;
+            shop.counts["B"] = 2;
+            return shop;
+        }
+
+        static object ShopOrdinal()
+        {
+            var shop = new Shop
+            {
+                items = new Dictionary<string, Small>(),
+                counts = new Dictionary<string, int>(StringComparer.Ordinal),
+            };
+            shop.counts["x"] = 5;
+            return shop;
+        }
+    }
+}

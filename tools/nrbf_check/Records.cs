@@ -1,0 +1,82 @@
+// The records the save-file cross-check exchanges with the game's C++ code, one class per record.
+// Field names and types must match tests/game/platform/nrbf/check_cases.cpp; a new record is a
+// class here, its expected value in Cases.cs, and the same two things on the C++ side.
+using System;
+using System.Collections.Generic;
+
+namespace Railwright.Check
+{
+    [Serializable]
+    public enum Difficulty { Easy, Normal, Hard }
+
+    [Serializable]
+    public class Small
+    {
+        public string id;
+        public int count;
+    }
+
+    [Serializable]
+    public class Flat
+    {
+        public bool flag;
+        public byte u8;
+        public sbyte i8;
+        public char ch;
+        public short i16;
+        public ushort u16;
+        public int i32;
+        public uint u32;
+        public long i64;
+        public ulong u64;
+        public float f32;
+        public double f64;
+        public decimal money;
+        public decimal debt;
+        public DateTime when;
+        public TimeSpan span;
+        public string missing;
+        public string name;
+        public string unicode;
+        public Difficulty difficulty;
+    }
+
+    [Serializable]
+    public class Holder
+    {
+        public string label;
+        public List<int> scores;
+        public int[] raw;
+        public Small part;
+        public List<Small> parts;
+    }
+
+    [Serializable]
+    public class Roster
+    {
+        public List<string> names;
+        public List<string> empty;
+    }
+
+    [Serializable]
+    public class Shop
+    {
+        public Dictionary<string, Small> items;
+        public Dictionary<string, int> counts;
+    }
+
+    // A comparer of the game's own, so the file records a comparer class .NET does not know.
+    [Serializable]
+    public class KeyComparer : IEqualityComparer<string>
+    {
+        public bool Equals(string a, string b)
+        {
+            return string.Equals(a, b, StringComparison.OrdinalIgnoreCase);
+        }
+
+        public int GetHashCode(string s)
+        {
+            return s.ToUpperInvariant().GetHashCode();
+        }
+    }
+}
