@@ -57,6 +57,8 @@ class GameMoney {
     int64_t timeWhenFirstAd = 0;  // whole seconds since 1601-01-01 00:00 UTC
     int32_t countAd = 0;
 
+    bool operator==(const GameMoney&) const = default;
+
     static GameMoney& GetInstance();
     // Reads "save.dat" into the record (see the loading rules in game_money.cpp).
     static void LoadFile();

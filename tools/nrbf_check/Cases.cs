@@ -15,6 +15,8 @@ namespace Railwright.Check
                 { "roster", Roster },
                 { "shop", Shop },
                 { "shop_custom", ShopCustom },
+                { "save_dat_null_restrictions", () => SaveDat(false) },
+                { "save_dat_restrictions", () => SaveDat(true) },
             };
 
         // Files only Mono writes: our reader must take them, but Mono itself cannot read them
@@ -101,6 +103,31 @@ namespace Railwright.Check
             shop.counts["a"] = 1;
             shop.counts["B"] = 2;
             return shop;
+        }
+
+        // The same values as ExpectedGameMoney in check_cases.cpp.
+        static object SaveDat(bool withRestrictions)
+        {
+            return new GameMoney
+            {
+                money = -37,
+                count = 412,
+                year = 1893,
+                level = 17,
+                goal_money = 520,
+                goal_count = -1,
+                goal_year = 1900,
+                over_money = -1,
+                over_year = 1927,
+                countSpeedUp = 3,
+                playerLevel = 1,
+                money_in_beg_level = 150,
+                train_in_beg_level = 400,
+                levelRepeatStatus = 2,
+                rails_build_restrictions = withRestrictions ? new[] { 3, -1, 0, 2, 5, 1 } : null,
+                timeWhenFirstAd = 13412345678L,
+                countAd = 4,
+            };
         }
 
         static object ShopOrdinal()

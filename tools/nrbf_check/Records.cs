@@ -80,3 +80,34 @@ namespace Railwright.Check
         }
     }
 }
+
+// The game's progress record "save.dat": the class is GameMoney in no namespace, its 24 fields
+// in the order the game declares them.
+[Serializable]
+public class GameMoney
+{
+    public int money = 100;
+    public int count;
+    public int year = 1800;
+    public int level = 1;
+    public int level_known = 33;
+    public int goal_money = -1;
+    public int goal_count = -1;
+    public int goal_year = -1;
+    public int goal_parameter1 = -1;
+    public int parameter1;
+    public int count_restart_level;
+    public int over_money;
+    public int over_year = 2020;
+    public int secondsIncreasedSpeed;
+    public int countAdditionalTrains;
+    public int countSpeedUp;
+    public int playerLevel;
+    public int money_in_beg_level;
+    public int train_in_beg_level;
+    public int levelRepeatStatus;
+    public int[] rails_build_restrictions;
+    public int bonusAdditionalTime;
+    public long timeWhenFirstAd;
+    public int countAd;
+}

@@ -1,5 +1,7 @@
 #include "check_cases.h"
 
+#include "progress/game_money_file.h"
+
 #include <bit>
 #include <limits>
 #include <optional>
@@ -376,6 +378,43 @@ Case MakeCase(std::string name, T expected, ReadFn read, bool monoOnly = false) 
                 }};
 }
 
+// The progress record "save.dat", through the game's own mapping.
+game::GameMoney ExpectedGameMoney(bool withRestrictions) {
+    game::GameMoney g;
+    g.money = -37;
+    g.count = 412;
+    g.year = 1893;
+    g.level = 17;
+    g.goal_money = 520;
+    g.goal_count = -1;
+    g.goal_year = 1900;
+    g.over_money = -1;
+    g.over_year = 1927;
+    g.countSpeedUp = 3;
+    g.playerLevel = 1;
+    g.money_in_beg_level = 150;
+    g.train_in_beg_level = 400;
+    g.levelRepeatStatus = 2;
+    if (withRestrictions) g.rails_build_restrictions = std::vector<int32_t>{3, -1, 0, 2, 5, 1};
+    g.timeWhenFirstAd = 13'412'345'678LL;
+    g.countAd = 4;
+    return g;
+}
+
+Case GameMoneyCase(std::string name, bool withRestrictions) {
+    game::GameMoney expected = ExpectedGameMoney(withRestrictions);
+    return Case{name, [expected] { return game::GameMoneyToDocument(expected); },
+                [expected](const nrbf::Document& doc) -> std::string {
+                    game::GameMoney got;
+                    got.rails_build_restrictions = std::vector<int32_t>{9};  // must be replaced
+                    nrbf::Status st = game::GameMoneyFromDocument(doc, got);
+                    if (!st) return st.error();
+                    if (got == expected) return "";
+                    return "fields differ from the expected record; the file holds:\n" +
+                           nrbf::ToJson(doc);
+                }};
+}
+
 }  // namespace
 
 const std::vector<Case>& Cases() {
@@ -387,6 +426,8 @@ const std::vector<Case>& Cases() {
         MakeCase("shop", ExpectedShop(), ReadShop),
         MakeCase("shop_custom", ExpectedShopCustom(), ReadShop),
         MakeCase("shop_ordinal", ExpectedShopOrdinal(), ReadShop, true),
+        GameMoneyCase("save_dat_null_restrictions", false),
+        GameMoneyCase("save_dat_restrictions", true),
     };
     return cases;
 }
