@@ -8,10 +8,14 @@
 #include "engine/app/headless_backend.h"
 #include "engine/app/recording.h"
 #include "engine/app/sdl/sdl_backend.h"
+#include "engine/audio/sdl/sdl_audio_device.h"
 #include "engine/core/application.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_digest.h"
 #include "engine/core/scene_manager.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/gl/screenshot.h"
+#include "engine/ui/event_system.h"
 #include "platform/command_line.h"
 #include "platform/nrbf/file.h"
 #include "platform/nrbf/json.h"
@@ -79,7 +83,11 @@ int main(int argc, char** argv) {
 
     engine::App app(std::move(backend));
     if (std::string err = app.Init(width, height); !err.empty()) return Fail(err);
-    (void)window;
+    engine::ui::EventSystem::InstallInputHook();
+    if (window) {
+        if (engine::InstallGlRenderer(window->window())) window->SetClearOnPresent(false);
+        engine::InstallSdlAudio();
+    }
 
     game::RegisterScenes();
     std::string first = game::FirstScene();
@@ -90,9 +98,17 @@ int main(int argc, char** argv) {
         return Fail("cannot write the recording " + opt.record);
 
     app.Run(opt.frames);
+    if (!opt.screenshot.empty()) {
+        if (!engine::RedrawForCapture() || !engine::SaveScreenshot(opt.screenshot)) {
+            app.Shutdown();
+            engine::ShutdownGlRenderer();
+            return Fail("cannot write the screenshot " + opt.screenshot);
+        }
+    }
     if (opt.printDigest)
         std::printf("%s\n",
                     engine::SceneDigestLine(engine::SceneManager::GetActiveScene()).c_str());
     app.Shutdown();
+    engine::ShutdownGlRenderer();
     return 0;
 }
