@@ -2,8 +2,11 @@
 // An RGBA8 picture: loaded from PNG or made in code, with writable pixels.
 //
 // Pixels live on the CPU; Apply() marks them changed and the device uploads them before the next
-// draw that uses the texture. Row 0 is the bottom row. A texture that failed to load is a 2x2
-// magenta stand-in, reported once on stderr.
+// draw that uses the texture. Row 0 is the bottom row (v = 0 in texture coordinates). A texture
+// that failed to load is a 2x2 magenta stand-in, reported once on stderr.
+//
+// Resources: Load<Texture2D>("questImages/Father") and Load<Sprite>(...) read "<path>.png" under
+// the asset root; a missing or damaged file gives the stand-in (never null).
 
 #include <cstdint>
 #include <memory>
@@ -15,8 +18,13 @@
 namespace engine {
 
 class Texture2D {
-public:
+  public:
     Texture2D(int width, int height, Color fill = Color::Clear());
+    // Frees the device copy (at the device's next frame).
+    virtual ~Texture2D();
+    Texture2D(const Texture2D&) = delete;
+    Texture2D& operator=(const Texture2D&) = delete;
+
     // Loads a PNG file (full path). Never null: the stand-in on failure.
     static std::shared_ptr<Texture2D> LoadPng(const std::string& path);
     // The magenta stand-in.
@@ -27,14 +35,18 @@ public:
     int height() const { return height_; }
     bool isMissing() const { return missing_; }
 
+    // Out-of-range coordinates are clamped to the edge.
     Color GetPixel(int x, int y) const;
+    // Out-of-range coordinates are ignored.
     void SetPixel(int x, int y, Color c);
     std::vector<Color> GetPixels() const;
     // Row-major from the bottom row, width*height colours. False when the size does not match.
     bool SetPixels(const std::vector<Color>& pixels);
+    // width*height*4 bytes, row-major from the bottom row; other sizes are ignored.
     void SetPixels32(const std::vector<uint8_t>& rgba);
     const std::vector<uint8_t>& rgba() const { return rgba_; }
     std::vector<uint8_t>& mutableRgba() { return rgba_; }
+    // New size, cleared to transparent black.
     void Resize(int width, int height);
     // Publishes pixel changes to the device.
     void Apply() { ++version_; }
@@ -42,12 +54,15 @@ public:
 
     bool filterLinear = true;
     bool wrapRepeat = false;
+    // Mip levels for textures seen small and far (tiled ground); rebuilt on each upload, so
+    // leave it off for pictures that change often.
+    bool mipmaps = false;
 
-    // Device-side handle, owned by the device.
-    uint32_t deviceHandle = 0;
-    uint64_t deviceVersion = 0;
+    // Device-side handle, owned by the device (which may set it on a const object).
+    mutable uint32_t deviceHandle = 0;
+    mutable uint64_t deviceVersion = 0;
 
-private:
+  private:
     int width_, height_;
     std::vector<uint8_t> rgba_;
     uint64_t version_ = 1;
@@ -57,10 +72,14 @@ private:
 // A region of a texture, in pixels, with a border for nine-slicing.
 struct Sprite {
     std::shared_ptr<Texture2D> texture;
-    float x = 0, y = 0, w = 0, h = 0;         // pixels, origin bottom left
-    Vector4 border{0};                        // left, bottom, right, top (pixels)
+    float x = 0, y = 0, w = 0, h = 0;  // pixels, origin bottom left
+    Vector4 border{0};                 // left, bottom, right, top (pixels)
     float pixelsPerUnit = 100;
     static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture2D> t);
 };
+
+// Makes Resources::Load<Texture2D> and Load<Sprite> read PNG files. Runs by itself at start-up;
+// calling it again is harmless.
+void RegisterTextureLoaders();
 
 }  // namespace engine

@@ -2,6 +2,10 @@
 // Screen-space geometry that the UI hands to the device each frame: textured, coloured quads in
 // pixels (origin bottom left), grouped into commands by texture and clip rectangle so that a
 // whole canvas draws in a few calls.
+//
+// Whoever makes UI geometry (a Canvas) implements UiDrawSource and registers itself while it is
+// enabled; the renderer draws every registered source after the world, in increasing
+// sortingOrder, ties in registration order.
 
 #include <cstdint>
 #include <vector>
@@ -44,5 +48,21 @@ struct UiDrawList {
     void AddQuad(const Texture2D* texture, const Vector2 corners[4], const Vector2 uvs[4],
                  Color color, const UiRect* clip = nullptr);
 };
+
+class UiDrawSource {
+  public:
+    virtual ~UiDrawSource();
+    // Called once per drawn frame, in the render phase. The list must stay valid until the
+    // call returns to the renderer's next source (the source owns it). Textures it points at
+    // must live until the frame is drawn.
+    virtual const UiDrawList& GetUiDrawList() = 0;
+    virtual int uiSortingOrder() const { return 0; }
+};
+
+// Registration is idempotent; a source unregisters before it dies (its destructor does it too).
+void RegisterUiDrawSource(UiDrawSource* source);
+void UnregisterUiDrawSource(UiDrawSource* source);
+// In drawing order.
+const std::vector<UiDrawSource*>& UiDrawSources();
 
 }  // namespace engine

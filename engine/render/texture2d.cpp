@@ -1,0 +1,142 @@
+#include "engine/render/texture2d.h"
+
+#include <algorithm>
+
+#include "engine/render/device_resource.h"
+#include "engine/render/png_codec.h"
+#include "engine/resources/resources.h"
+
+namespace engine {
+
+namespace {
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f));
+}
+size_t PixelCount(int w, int h) {
+    return static_cast<size_t>(std::max(0, w)) * static_cast<size_t>(std::max(0, h));
+}
+}  // namespace
+
+Texture2D::Texture2D(int width, int height, Color fill)
+    : width_(std::max(0, width)), height_(std::max(0, height)) {
+    rgba_.resize(PixelCount(width_, height_) * 4);
+    const uint8_t px[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
+    for (size_t i = 0; i < rgba_.size(); i += 4)
+        std::copy(px, px + 4, rgba_.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+Texture2D::~Texture2D() {
+    ReleaseDeviceResource(DeviceResourceKind::Texture, deviceHandle);
+}
+
+std::shared_ptr<Texture2D> Texture2D::Missing() {
+    static std::shared_ptr<Texture2D> t = [] {
+        auto m = std::make_shared<Texture2D>(2, 2, Color(1, 0, 1, 1));
+        m->missing_ = true;
+        m->filterLinear = false;
+        return m;
+    }();
+    return t;
+}
+
+std::shared_ptr<Texture2D> Texture2D::White() {
+    static std::shared_ptr<Texture2D> t = std::make_shared<Texture2D>(2, 2, Color::White());
+    return t;
+}
+
+std::shared_ptr<Texture2D> Texture2D::LoadPng(const std::string& path) {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    std::string error;
+    if (!DecodePngFile(path, w, h, px, error) || w <= 0 || h <= 0) {
+        Resources::ReportMissing("cannot load texture (" + error + ")", path);
+        return Missing();
+    }
+    auto t = std::make_shared<Texture2D>(0, 0);
+    t->width_ = w;
+    t->height_ = h;
+    t->rgba_ = std::move(px);
+    return t;
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+    if (width_ == 0 || height_ == 0) return Color::Clear();
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    const uint8_t* p =
+        &rgba_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture2D::SetPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    uint8_t* p =
+        &rgba_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+    p[0] = ToByte(c.r);
+    p[1] = ToByte(c.g);
+    p[2] = ToByte(c.b);
+    p[3] = ToByte(c.a);
+}
+
+std::vector<Color> Texture2D::GetPixels() const {
+    std::vector<Color> out(PixelCount(width_, height_));
+    for (size_t i = 0; i < out.size(); ++i) {
+        const uint8_t* p = &rgba_[i * 4];
+        out[i] = {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+    }
+    return out;
+}
+
+bool Texture2D::SetPixels(const std::vector<Color>& pixels) {
+    if (pixels.size() != PixelCount(width_, height_)) return false;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        uint8_t* p = &rgba_[i * 4];
+        p[0] = ToByte(pixels[i].r);
+        p[1] = ToByte(pixels[i].g);
+        p[2] = ToByte(pixels[i].b);
+        p[3] = ToByte(pixels[i].a);
+    }
+    return true;
+}
+
+void Texture2D::SetPixels32(const std::vector<uint8_t>& rgba) {
+    if (rgba.size() == rgba_.size()) rgba_ = rgba;
+}
+
+void Texture2D::Resize(int width, int height) {
+    width_ = std::max(0, width);
+    height_ = std::max(0, height);
+    rgba_.assign(PixelCount(width_, height_) * 4, 0);
+}
+
+std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture2D> t) {
+    auto s = std::make_shared<Sprite>();
+    if (!t) t = Texture2D::Missing();
+    s->w = static_cast<float>(t->width());
+    s->h = static_cast<float>(t->height());
+    s->texture = std::move(t);
+    return s;
+}
+
+void RegisterTextureLoaders() {
+    Resources::SetLoader<Texture2D>([](const std::string& path) {
+        auto file = Resources::FindFile(path, {".png"});
+        if (!file) {
+            Resources::ReportMissing("missing texture", path);
+            return Texture2D::Missing();
+        }
+        return Texture2D::LoadPng(*file);
+    });
+    Resources::SetLoader<Sprite>([](const std::string& path) {
+        // The sprite shares the texture that Load<Texture2D> gives for the same path.
+        return Sprite::FromTexture(Resources::Load<Texture2D>(path));
+    });
+}
+
+namespace {
+// Texture2D's virtual destructor lives here, so any program that names the type (even only
+// through Resources::Load<Texture2D>) links this file and runs this.
+const bool g_registered = (RegisterTextureLoaders(), true);
+}  // namespace
+
+}  // namespace engine

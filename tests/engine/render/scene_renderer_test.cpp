@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/render/camera.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/render/terrain.h"
+#include "engine/render/text_mesh.h"
+#include "engine/resources/resources.h"
+#include "scenes/gallery_scene.h"
+#include "support/test_app.h"
+
+using namespace engine;
+using testing_support::TestApp;
+
+namespace {
+
+// Writes down what the renderer asks for, in order.
+class RecordingDevice : public RenderDevice {
+  public:
+    struct Call {
+        std::string what;  // "mesh", "quads", "ui", "camera"
+        const Material* material = nullptr;
+        Vector3 position{0};
+        size_t count = 0;
+        const Texture2D* texture = nullptr;
+    };
+    std::vector<Call> calls;
+
+    void BeginFrame(int, int) override { calls.clear(); }
+    void Clear(const Color&) override {}
+    void BeginShadowPass(const Matrix4&) override { calls.push_back({"shadow pass"}); }
+    void DrawShadowCasters(const Mesh&, int, const Matrix4* w, size_t n) override {
+        calls.push_back({"caster", nullptr, Vector3(w[0][3]), n});
+    }
+    void EndShadowPass() override {}
+    void BeginCamera(const CameraParams&, const LightParams& l) override {
+        calls.push_back({"camera"});
+        lastLight = l;
+    }
+    LightParams lastLight;
+    void DrawMeshes(const Mesh&, int, const Matrix4* w, size_t n, const Material& m) override {
+        calls.push_back({"mesh", &m, Vector3(w[0][3]), n, m.texture.get()});
+    }
+    void DrawWorldQuads(const WorldVertex* v, size_t n, const Texture2D* t, QuadBlend) override {
+        calls.push_back({"quads", nullptr, v[0].position, n, t});
+    }
+    void DrawUi(const UiGeometry& ui, int, int) override {
+        calls.push_back({"ui", nullptr, Vector3(0), ui.commandCount});
+    }
+    void EndFrame() override {}
+    int Count(const std::string& what) const {
+        int n = 0;
+        for (const auto& c : calls)
+            n += c.what == what;
+        return n;
+    }
+};
+
+class FixedUi : public UiDrawSource {
+  public:
+    UiDrawList list;
+    int order = 0;
+    const UiDrawList& GetUiDrawList() override { return list; }
+    int uiSortingOrder() const override { return order; }
+};
+
+std::shared_ptr<Mesh> Cube() {
+    MeshBuilder b;
+    b.Box({0, 0, 0}, {1, 1, 1});
+    return b.Build();
+}
+
+GameObject* Put(Scene& s, const Vector3& p, std::shared_ptr<Material> m) {
+    GameObject* g = s.CreateObject("cube");
+    g->transform()->SetPosition(p);
+    g->AddComponent<MeshRenderer>(Cube(), std::move(m));
+    return g;
+}
+
+void LookAlongZ(Scene& s) {
+    GameObject* cam = s.CreateObject("cam");
+    cam->AddComponent<Camera>();
+}
+
+}  // namespace
+
+TEST(SceneRenderer, OpaqueThenTransparentFarFirstThenWorldQuadsThenUi) {
+    TestApp app;
+    Scene& s = app.scene();
+    LookAlongZ(s);
+    auto glass = std::make_shared<Material>(Material::Kind::Transparent, Color(1, 1, 1, 0.5f));
+    auto solid = std::make_shared<Material>();
+    Put(s, {0, 0, 10}, glass);
+    Put(s, {0, 0, 30}, glass);
+    Put(s, {1, 0, 20}, solid);
+    Put(s, {0, 0, -10}, solid);  // behind the camera: culled
+    GameObject* off = Put(s, {0, 0, 15}, solid);
+    off->GetComponent<MeshRenderer>()->SetEnabled(false);
+    s.CreateObject("terrain")->AddComponent<Terrain>()->transform()->SetPosition({-50, -5, 0});
+    GameObject* label = s.CreateObject("label");
+    label->transform()->SetPosition({0, 2, 12});
+    label->AddComponent<TextMesh>()->text = "Ok";
+    GameObject* fx = s.CreateObject("fx");
+    fx->transform()->SetPosition({0, 0, 40});
+    fx->AddComponent<ParticleSystem>();
+    FixedUi ui;
+    const Vector2 c[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, uv[4] = {};
+    for (int i = 0; i < 50; ++i)
+        ui.list.AddQuad(nullptr, c, uv, Color::White());
+    RegisterUiDrawSource(&ui);
+    app.Seconds(0.5);  // some smoke
+
+    RecordingDevice dev;
+    SceneRenderer r;
+    r.Render(dev, 1280, 720);
+    UnregisterUiDrawSource(&ui);
+    std::vector<std::string> order;
+    for (const auto& call : dev.calls)
+        order.push_back(call.what);
+    // Terrain and the visible solid cube, the two glass cubes, then the particles (further)
+    // before the text, then one UI command for fifty quads.
+    ASSERT_EQ(order, std::vector<std::string>(
+                         {"camera", "mesh", "mesh", "mesh", "mesh", "quads", "quads", "ui"}));
+    EXPECT_EQ(dev.calls[1].material->kind, Material::Kind::Lit);
+    EXPECT_EQ(dev.calls[2].material->kind, Material::Kind::Terrain);
+    EXPECT_EQ(dev.calls[3].position.z, 30.0f);
+    EXPECT_EQ(dev.calls[4].position.z, 10.0f);
+    EXPECT_EQ(dev.calls[5].texture, ParticleSystem::DefaultTexture().get());
+    EXPECT_EQ(dev.calls[6].count, 2u);  // "O" and "k"
+    EXPECT_EQ(dev.calls[7].count, 1u);
+    EXPECT_EQ(r.stats().drawCalls, 7);
+    EXPECT_EQ(r.stats().culled, 1);
+}
+
+TEST(SceneRenderer, UiSourcesDrawInSortingOrderAndLeaveWhenUnregistered) {
+    TestApp app;
+    FixedUi a, b;
+    const Vector2 c[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, uv[4] = {};
+    Texture2D t1(2, 2), t2(2, 2);
+    a.list.AddQuad(&t1, c, uv, Color::White());
+    a.list.AddQuad(&t2, c, uv, Color::White());  // another texture: another command
+    a.list.AddQuad(&t2, c, uv, Color::White());
+    b.list.AddQuad(nullptr, c, uv, Color::White());
+    a.order = 5;
+    RegisterUiDrawSource(&a);
+    RegisterUiDrawSource(&b);
+    RegisterUiDrawSource(&a);  // twice is once
+    RecordingDevice dev;
+    SceneRenderer r;
+    r.Render(dev, 1280, 720);
+    ASSERT_EQ(dev.Count("ui"), 2);
+    EXPECT_EQ(dev.calls[0].count, 1u);  // b first: lower sorting order
+    EXPECT_EQ(dev.calls[1].count, 2u);
+    UnregisterUiDrawSource(&b);
+    {
+        FixedUi gone;
+        gone.list.AddQuad(nullptr, c, uv, Color::White());
+        RegisterUiDrawSource(&gone);
+    }  // its destructor unregisters it
+    r.Render(dev, 1280, 720);
+    EXPECT_EQ(dev.Count("ui"), 1);
+    UnregisterUiDrawSource(&a);
+}
+
+TEST(Material, SharedByPathAndAStandInForPathsNeverRegistered) {
+    TestApp app;
+    auto wall = std::make_shared<Material>(Material::Kind::Lit, Color::Hex(0xD7263D), "1Wall");
+    Resources::Put<Material>("Materials/1Wall", wall);
+    GameObject* a = Put(app.scene(), {0, 0, 5}, Resources::Load<Material>("Materials/1Wall"));
+    GameObject* b = Put(app.scene(), {2, 0, 5}, Resources::Load<Material>("Materials/1Wall"));
+    auto* ra = a->GetComponent<MeshRenderer>();
+    auto* rb = b->GetComponent<MeshRenderer>();
+    EXPECT_EQ(ra->sharedMaterial(), wall);
+    // A colour change at run time reaches every user of the shared material...
+    wall->color = Color::Hex(0x2B59C3);
+    EXPECT_EQ(rb->MaterialFor(0).color, Color::Hex(0x2B59C3));
+    // ...until one renderer takes its own copy.
+    ra->material()->color = Color::Hex(0xF2C14E);
+    EXPECT_EQ(rb->MaterialFor(0).color, Color::Hex(0x2B59C3));
+    EXPECT_EQ(ra->MaterialFor(0).color, Color::Hex(0xF2C14E));
+    EXPECT_EQ(wall->color, Color::Hex(0x2B59C3));
+    // Swapping back to a shared material.
+    ra->SetSharedMaterial(wall);
+    EXPECT_EQ(&ra->MaterialFor(0), wall.get());
+
+    testing::internal::CaptureStderr();
+    auto missing = Resources::Load<Material>("Materials/NoSuchThing");
+    auto again = Resources::Load<Material>("Materials/NoSuchThing");
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(missing);
+    EXPECT_TRUE(missing->isMissing());
+    EXPECT_EQ(missing->color, Color(1, 0, 1, 1));
+    EXPECT_EQ(missing, again);
+    EXPECT_EQ(err, "railwright: missing material Materials/NoSuchThing\n");
+    // A renderer without any material draws with the stand-in too.
+    GameObject* bare = app.scene().CreateObject("bare");
+    auto* rbare = bare->AddComponent<MeshRenderer>();
+    rbare->mesh = Cube();
+    EXPECT_TRUE(rbare->MaterialFor(0).isMissing());
+    Resources::ClearCache();
+}
+
+// A typical frame stays well inside the budget of 200 draw calls: the gallery has a bit of
+// everything (a combined forest, text labels, particles, a terrain).
+TEST(SceneRenderer, GalleryFrameIsFewDrawCalls) {
+    TestApp app(game::BuildGalleryScene);
+    app.Frames(10);
+    RecordingDevice dev;
+    SceneRenderer r;
+    r.Render(dev, 1280, 720);
+    EXPECT_GT(r.stats().drawCalls, 20);
+    EXPECT_LT(r.stats().drawCalls, 120);
+    EXPECT_GT(r.stats().shadowDrawCalls, 5);  // the sun casts shadows in the gallery
+    int calls = 0;
+    for (const auto& c : dev.calls)
+        calls += c.what == "ui" ? static_cast<int>(c.count)
+                                : c.what != "camera" && c.what != "shadow pass";
+    EXPECT_EQ(r.stats().drawCalls, calls);
+    EXPECT_GT(r.stats().triangles, 2000);
+}
+
+TEST(SceneRenderer, CopiesOfAModelWithOneMaterialDrawAsOneInstancedCall) {
+    TestApp app;
+    Scene& s = app.scene();
+    LookAlongZ(s);
+    auto red = std::make_shared<Material>(), blue = std::make_shared<Material>();
+    auto cube = Cube();
+    for (int i = 0; i < 12; ++i) {
+        GameObject* g = s.CreateObject("car");
+        g->transform()->SetPosition(
+            {static_cast<float>(i % 4) * 2 - 3, 0, 20.0f + static_cast<float>(i)});
+        g->AddComponent<MeshRenderer>(cube, i < 9 ? red : blue);
+    }
+    app.Frames(1);
+    RecordingDevice dev;
+    SceneRenderer r;
+    r.Render(dev, 1280, 720);
+    ASSERT_EQ(dev.Count("mesh"), 2);
+    size_t total = 0;
+    for (const auto& c : dev.calls)
+        if (c.what == "mesh") total += c.count;
+    EXPECT_EQ(total, 12u);
+    EXPECT_EQ(r.stats().drawCalls, 2);
+    EXPECT_EQ(r.stats().triangles, 12 * 12);
+}

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/render/png_codec.h"
+#include "engine/render/texture2d.h"
+#include "engine/resources/resources.h"
+#include "support/test_app.h"
+
+using namespace engine;
+
+TEST(Texture2D, WritablePixelsRoundTripAndApplyBumpsTheVersion) {
+    Texture2D t(3, 2, Color(0, 0, 1, 1));
+    EXPECT_EQ(t.GetPixel(2, 1), Color(0, 0, 1, 1));
+    std::vector<Color> px(6);
+    for (int i = 0; i < 6; ++i)
+        px[static_cast<size_t>(i)] =
+            Color(static_cast<float>(i) / 5.0f, 0, 1.0f - static_cast<float>(i) / 5.0f, 1);
+    ASSERT_TRUE(t.SetPixels(px));
+    // Row-major from the bottom row: index 4 is x=1 on the top row.
+    Color c = t.GetPixel(1, 1);
+    EXPECT_NEAR(c.r, 0.8f, 1.0f / 255);
+    EXPECT_NEAR(c.b, 0.2f, 1.0f / 255);
+    EXPECT_EQ(t.rgba()[4 * 4 + 0], 204);
+    // A wrong-sized array changes nothing.
+    EXPECT_FALSE(t.SetPixels(std::vector<Color>(5)));
+    EXPECT_NEAR(t.GetPixel(1, 1).r, 0.8f, 1.0f / 255);
+    const uint64_t v = t.version();
+    t.SetPixel(0, 0, Color::White());
+    t.SetPixel(7, 7, Color::Black());  // outside: ignored
+    EXPECT_EQ(t.version(), v);         // nothing reaches the device before Apply
+    t.Apply();
+    EXPECT_GT(t.version(), v);
+    EXPECT_EQ(t.GetPixel(-3, -3), Color::White());  // clamped reads
+}
+
+TEST(Texture2D, PngRoundTripKeepsRowsTheRightWayUp) {
+    testing_support::TempDir dir;
+    Texture2D t(4, 3, Color::Clear());
+    t.SetPixel(0, 0, Color(1, 0, 0, 1));     // bottom left
+    t.SetPixel(3, 2, Color(0, 1, 0, 0.5f));  // top right
+    std::string err;
+    ASSERT_TRUE(EncodePngFile(dir.File("t.png"), 4, 3, t.rgba(), err)) << err;
+    auto back = Texture2D::LoadPng(dir.File("t.png"));
+    ASSERT_FALSE(back->isMissing());
+    EXPECT_EQ(back->width(), 4);
+    EXPECT_EQ(back->height(), 3);
+    EXPECT_EQ(back->rgba(), t.rgba());
+}
+
+TEST(Texture2D, MissingOrDamagedFilesGiveTheMagentaStandIn) {
+    testing_support::TempDir dir;
+    {
+        std::ofstream f(dir.File("bad.png"), std::ios::binary);
+        f << "\x89PNG\r\n\x1a\n not really";
+    }
+    for (const std::string& path : {dir.File("bad.png"), dir.File("none.png")}) {
+        auto t = Texture2D::LoadPng(path);
+        ASSERT_TRUE(t);
+        EXPECT_TRUE(t->isMissing());
+        EXPECT_EQ(t->GetPixel(0, 0), Color(1, 0, 1, 1));
+    }
+}
+
+TEST(Texture2D, ResourcesLoadPngsAndShareThem) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.File("pics"));
+    Texture2D t(2, 2, Color(0, 1, 0, 1));
+    std::string err;
+    ASSERT_TRUE(EncodePngFile(dir.File("pics/green.png"), 2, 2, t.rgba(), err));
+    const std::string oldRoot = Resources::AssetRoot();
+    Resources::SetAssetRoot(dir.path());
+    Resources::ClearCache();
+    auto a = Resources::Load<Texture2D>("pics/green");
+    auto b = Resources::Load<Texture2D>("pics/green");
+    auto sprite = Resources::Load<Sprite>("pics/green");
+    auto none = Resources::Load<Texture2D>("pics/none");
+    Resources::SetAssetRoot(oldRoot);
+    Resources::ClearCache();
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a, b);
+    EXPECT_FALSE(a->isMissing());
+    EXPECT_EQ(a->GetPixel(1, 1), Color(0, 1, 0, 1));
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->texture, a);
+    EXPECT_EQ(sprite->w, 2.0f);
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->isMissing());
+}

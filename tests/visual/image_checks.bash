@@ -1,0 +1,90 @@
+# Sourced by visual tests: checks on one PNG with ImageMagick. Regions are x y w h in pixels from
+# the top left. Each check prints a line; checks_done fails the test when one of them failed.
+# (Named .bash so that the test runner, which runs every *.sh here, leaves it alone.)
+IMG=""
+FAILED=0
+KEEP=""
+
+image_use() { IMG=$1; }
+keep_on_failure() { KEEP=$1; }
+
+_hex() { local h=$1; echo $((16#${h:1:2})) $((16#${h:3:2})) $((16#${h:5:2})); }
+
+# Mean colour of a region as "r g b" (0..255).
+region_mean() {
+  convert "$IMG" -crop "${3}x${4}+${1}+${2}" +repage -colorspace sRGB -scale '1x1!' \
+    -format '%[fx:int(255*r+0.5)] %[fx:int(255*g+0.5)] %[fx:int(255*b+0.5)]' info:
+}
+
+# Fraction of a region's pixels within `tol` (sum of channel differences, 0..765) of a colour.
+region_fraction() {
+  local r g b
+  read -r r g b <<<"$(_hex "$5")"
+  convert "$IMG" -crop "${3}x${4}+${1}+${2}" +repage -colorspace sRGB \
+    -fx "(abs(r*255-$r)+abs(g*255-$g)+abs(b*255-$b))<$6 ? 1 : 0" -format '%[fx:mean]' info:
+}
+
+_report() {
+  if [ "$1" = ok ]; then echo "  ok    $2"; else echo "  FAIL  $2"; FAILED=1; fi
+}
+
+expect_size() {
+  local got
+  got=$(identify -format '%w %h' "$IMG")
+  [ "$got" = "$1 $2" ] && _report ok "size $got" || _report fail "size $got, expected $1 $2"
+}
+
+expect_min_colours() {
+  local n
+  n=$(identify -format '%k' "$IMG")
+  [ "$n" -ge "$1" ] && _report ok "$n colours" || _report fail "only $n colours (blank frame?)"
+}
+
+# expect_colour name x y w h "#RRGGBB" tolerance-per-channel
+expect_colour() {
+  local name=$1 r g b er eg eb
+  read -r r g b <<<"$(region_mean "$2" "$3" "$4" "$5")"
+  read -r er eg eb <<<"$(_hex "$6")"
+  local d=$(( (r>er?r-er:er-r) > (g>eg?g-eg:eg-g) ? (r>er?r-er:er-r) : (g>eg?g-eg:eg-g) ))
+  d=$(( d > (b>eb?b-eb:eb-b) ? d : (b>eb?b-eb:eb-b) ))
+  local msg="$name: ($r, $g, $b), expected $6 within $7"
+  [ "$d" -le "$7" ] && _report ok "$msg" || _report fail "$msg"
+}
+
+expect_not_colour() {
+  local name=$1 r g b er eg eb
+  read -r r g b <<<"$(region_mean "$2" "$3" "$4" "$5")"
+  read -r er eg eb <<<"$(_hex "$6")"
+  local d=$(( (r>er?r-er:er-r) + (g>eg?g-eg:eg-g) + (b>eb?b-eb:eb-b) ))
+  local msg="$name: ($r, $g, $b), must differ from $6 by more than $7"
+  [ "$d" -gt "$7" ] && _report ok "$msg" || _report fail "$msg"
+}
+
+# expect_text name x y w h "#ink" min-fraction: glyph ink covers at least that share of the box.
+expect_text() {
+  local f
+  f=$(region_fraction "$2" "$3" "$4" "$5" "$6" 60)
+  local msg="$1: ink $6 covers $f of the box, at least $7 expected"
+  awk -v f="$f" -v m="$7" 'BEGIN { exit !(f >= m) }' && _report ok "$msg" || _report fail "$msg"
+}
+
+expect_no_text() {
+  local f
+  f=$(region_fraction "$2" "$3" "$4" "$5" "$6" 60)
+  local msg="$1: ink $6 covers $f of the box, none expected"
+  awk -v f="$f" 'BEGIN { exit !(f < 0.002) }' && _report ok "$msg" || _report fail "$msg"
+}
+
+checks_done() {
+  if [ "$FAILED" -ne 0 ]; then
+    if [ -n "$KEEP" ]; then
+      mkdir -p "$(dirname "$KEEP")"
+      cp "$IMG" "$KEEP"
+      echo "FAIL: $1 (picture kept as $KEEP)"
+    else
+      echo "FAIL: $1"
+    fi
+    exit 1
+  fi
+  echo "$1: all checks passed"
+}
