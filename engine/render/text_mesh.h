@@ -14,22 +14,13 @@
 
 #include "engine/core/component.h"
 #include "engine/render/font.h"
+#include "engine/render/text_anchor.h"
 
 namespace engine {
 
 class TextMesh : public Component {
   public:
-    enum class Anchor : uint8_t {
-        UpperLeft,
-        UpperCenter,
-        UpperRight,
-        MiddleLeft,
-        MiddleCenter,
-        MiddleRight,
-        LowerLeft,
-        LowerCenter,
-        LowerRight,
-    };
+    using Anchor = TextAnchor;
     enum class Alignment : uint8_t { Left, Center, Right };
 
     std::string text;

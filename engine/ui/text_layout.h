@@ -11,21 +11,12 @@
 #include <vector>
 
 #include "engine/render/font.h"
+#include "engine/render/text_anchor.h"
 #include "engine/ui/rich_text.h"
 
 namespace engine::ui {
 
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
+using engine::TextAnchor;
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
 
