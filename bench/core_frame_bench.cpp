@@ -11,6 +11,8 @@
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/physics/collider.h"
+#include "engine/tween/transform_tweens.h"
 
 using namespace engine;
 

@@ -8,6 +8,7 @@
 #include "engine/app/headless_backend.h"
 #include "engine/app/recording.h"
 #include "engine/app/sdl/sdl_backend.h"
+#include "engine/audio/audio_device.h"
 #include "engine/audio/sdl/sdl_audio_device.h"
 #include "engine/core/application.h"
 #include "engine/core/random.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
     engine::App app(std::move(backend));
     if (std::string err = app.Init(width, height); !err.empty()) return Fail(err);
     engine::ui::EventSystem::InstallInputHook();
+    engine::Audio::RegisterLoader();
     if (window) {
         if (engine::InstallGlRenderer(window->window())) window->SetClearOnPresent(false);
         engine::InstallSdlAudio();
@@ -110,5 +112,6 @@ int main(int argc, char** argv) {
                     engine::SceneDigestLine(engine::SceneManager::GetActiveScene()).c_str());
     app.Shutdown();
     engine::ShutdownGlRenderer();
+    engine::ShutdownSdlAudio();
     return 0;
 }
