@@ -94,7 +94,8 @@ int main(int argc, char** argv) {
     game::RegisterScenes();
     std::string first = game::FirstScene();
     if (opt.gallery) first = "Gallery";
-    if (!engine::SceneManager::LoadScene(first)) return Fail("no scene named " + first);
+    if (!opt.scene.empty()) first = opt.scene;
+    if (!engine::SceneManager::LoadScene(first)) return Fail("no scene named '" + first + "'");
 
     if (!opt.record.empty() && !app.StartRecording(opt.record))
         return Fail("cannot write the recording " + opt.record);

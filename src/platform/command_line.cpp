@@ -32,6 +32,7 @@ std::string Usage() {
            "  --replay FILE        play a recording back (with --headless: without a window)\n"
            "  --screenshot FILE    write the last frame as PNG (with --frames)\n"
            "  --gallery            open the gallery of models, materials and widgets\n"
+           "  --scene NAME         open the scene NAME (Gallery, TrackShowcase...)\n"
            "  --dump-save FILE     print a save file as JSON and exit\n"
            "  --print-digest       print a fingerprint of the final game state\n"
            "  --help               show this help\n";
@@ -67,6 +68,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
             if (!value(o.replay)) return r;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return r;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return r;
         } else if (a == "--dump-save") {
             if (!value(o.dumpSave)) return r;
         } else if (a == "--seed") {

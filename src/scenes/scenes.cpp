@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_manager.h"
 #include "scenes/gallery_scene.h"
+#include "track/track_showcase.h"
 
 namespace game {
 
@@ -10,6 +11,8 @@ void RegisterScenes() {
     // on an empty stage.
     engine::SceneManager::Register("Boot", [](engine::Scene& s) { s.CreateObject("Main Camera"); });
     engine::SceneManager::Register("Gallery", BuildGalleryScene);
+    engine::SceneManager::Register("TrackShowcase",
+                                   [](engine::Scene& s) { BuildTrackShowcase(s); });
 }
 
 std::string FirstScene() {
