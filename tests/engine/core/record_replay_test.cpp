@@ -72,6 +72,45 @@ TEST(RecordReplay, AReplayedRunReachesTheRecordedState) {
     EXPECT_NE(RecordRun(dir.File("other.rec"), 99), recorded) << "the seed matters";
 }
 
+// The way the game runs it: the recording starts before the first frame, and the replay goes
+// through ReplayBackend in place of the platform's input and clock.
+TEST(RecordReplay, ReplayBackendReproducesARecordedRunFromItsFirstFrame) {
+    TempDir dir;
+    std::string path = dir.File("game.rec");
+    std::string recorded;
+    {
+        TestApp::Reset(77);
+        auto b = std::make_unique<HeadlessBackend>();
+        HeadlessBackend* input = b.get();
+        App app(std::move(b));
+        app.Init(640, 480);
+        SceneManager::Register("rr", BuildScene);
+        SceneManager::LoadScene("rr");
+        ASSERT_TRUE(app.StartRecording(path));
+        for (int i = 0; i < 5; ++i) {
+            input->Tap({40.0f * i, 100});
+            input->SetStep(i % 2 ? 1.0f / 30 : 1.0f / 60);  // uneven frames, as a real screen
+            for (int f = 0; f < 9; ++f)
+                app.Frame();
+        }
+        app.Run(40);
+        recorded = SceneDigestLine(SceneManager::GetActiveScene());
+        app.Shutdown();
+    }
+    std::string error;
+    auto rec = Recording::Load(path, error);
+    ASSERT_TRUE(rec) << error;
+    TestApp::Reset(rec->seed);
+    App app(std::make_unique<ReplayBackend>(std::move(*rec), std::make_unique<HeadlessBackend>()));
+    app.Init(640, 480);
+    SceneManager::Register("rr", BuildScene);
+    SceneManager::LoadScene("rr");
+    app.Run(-1);
+    EXPECT_EQ(SceneDigestLine(SceneManager::GetActiveScene()), recorded);
+    app.Shutdown();
+    TestApp::Reset(1);
+}
+
 TEST(RecordReplay, DamagedRecordingsAreRefusedWithTheLine) {
     TempDir dir;
     std::string path = dir.File("bad.rec");
