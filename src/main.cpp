@@ -20,6 +20,7 @@
 #include "platform/command_line.h"
 #include "platform/nrbf/file.h"
 #include "platform/nrbf/json.h"
+#include "progress/game_money.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -89,6 +90,16 @@ int main(int argc, char** argv) {
     if (window) {
         if (engine::InstallGlRenderer(window->window())) window->SetClearOnPresent(false);
         engine::InstallSdlAudio();
+    }
+
+    if (opt.level) {
+        // A fresh start of that level: no level save to resume, no goal left from another one.
+        game::GameMoney& gm = game::GameMoney::GetInstance();
+        gm.level = *opt.level;
+        gm.levelRepeatStatus = 0;
+        std::remove(engine::Application::DataFile("save_level.dat").c_str());
+        gm.SaveMoneyOnBegLevelAndSaveFile();
+        gm.ResetGoal();
     }
 
     game::RegisterScenes();

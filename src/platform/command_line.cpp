@@ -33,6 +33,7 @@ std::string Usage() {
            "  --screenshot FILE    write the last frame as PNG (with --frames)\n"
            "  --gallery            open the gallery of models, materials and widgets\n"
            "  --scene NAME         open the scene NAME (Gallery, TrackShowcase...)\n"
+           "  --level N            start level N afresh (0 to 999)\n"
            "  --dump-save FILE     print a save file as JSON and exit\n"
            "  --print-digest       print a fingerprint of the final game state\n"
            "  --help               show this help\n";
@@ -86,6 +87,14 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
                 r.error = "--frames takes a positive whole number, not '" + v + "'";
                 return r;
             }
+        } else if (a == "--level") {
+            int32_t n;
+            if (!value(v)) return r;
+            if (!ParseNumber(std::string_view(v), n) || n < 0 || n > 999) {
+                r.error = "--level takes a level number from 0 to 999, not '" + v + "'";
+                return r;
+            }
+            o.level = n;
         } else if (a == "--window") {
             if (!value(v)) return r;
             if (!ParseSize(v, o.width, o.height)) {

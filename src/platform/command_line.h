@@ -15,7 +15,8 @@ struct Options {
     int64_t frames = -1;  // -1: until the player quits
     std::string record, replay, screenshot, dumpSave;
     bool gallery = false;
-    std::string scene;  // a registered scene to open instead of the first one
+    std::string scene;             // a registered scene to open instead of the first one
+    std::optional<int32_t> level;  // start this level fresh
     bool printDigest = false;
     bool help = false;
 };

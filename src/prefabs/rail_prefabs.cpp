@@ -293,6 +293,10 @@ const char* RailPrefabName(bool isQuarter, bool isBridge) {
     return isBridge ? kRailStraightBridgePrefab : kRailStraightPrefab;
 }
 
+std::shared_ptr<engine::Mesh> RailBodyMesh(bool isQuarter, bool isBridge) {
+    return SharedMeshes().body[isQuarter][isBridge];
+}
+
 void RegisterRailPrefabs() {
     using Kind = engine::Material::Kind;
     // The bodies carry their colours in the mesh; the removal tool swaps these for its looks.

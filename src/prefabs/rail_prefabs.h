@@ -17,9 +17,14 @@
 // Quarter pieces also get Rail::prefabSvetofor (the template "Svetofor").
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/scene.h"
 #include "track/list_of_rails.h"
+
+namespace engine {
+class Mesh;
+}
 
 namespace game {
 
@@ -38,6 +43,10 @@ void RegisterRailPrefabs();
 
 // The template name for a kind of piece.
 const char* RailPrefabName(bool isQuarter, bool isBridge);
+
+// The model of a kind of piece (in the root's local frame above), shared by every piece of that
+// kind; the drag ghosts and the dropped projects show it too.
+std::shared_ptr<engine::Mesh> RailBodyMesh(bool isQuarter, bool isBridge);
 
 // Creates a piece from its template at cell (ceilx, ceilz), height y, yaw rotation, under parent,
 // and records its cell (Rail::SetPosition). It is not registered or linked: that is

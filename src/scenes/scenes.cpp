@@ -2,21 +2,23 @@
 
 #include "engine/core/scene_manager.h"
 #include "scenes/gallery_scene.h"
+#include "scenes/level_scene.h"
 #include "track/track_showcase.h"
 
 namespace game {
 
 void RegisterScenes() {
-    // The hangar and level scenes register here as they are built; until then the game opens
-    // on an empty stage.
-    engine::SceneManager::Register("Boot", [](engine::Scene& s) { s.CreateObject("Main Camera"); });
+    // The hangar scene registers here once it is built; until then the game opens on the level
+    // scene of the current level.
+    RegisterLevelScenePrefabs();
+    engine::SceneManager::Register("scene2", [](engine::Scene& s) { BuildLevelScene(s); });
     engine::SceneManager::Register("Gallery", BuildGalleryScene);
     engine::SceneManager::Register("TrackShowcase",
                                    [](engine::Scene& s) { BuildTrackShowcase(s); });
 }
 
 std::string FirstScene() {
-    return "Boot";
+    return "scene2";
 }
 
 }  // namespace game

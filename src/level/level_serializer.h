@@ -1,0 +1,88 @@
+#pragma once
+// The records of the level save "save_level.dat": one Serial record holds the whole running
+// level. Positions are world coordinates, angles world Euler angles in degrees. A piece is named
+// by its piece code: its registry key (rotation * 1000 + ceilx * 10 + ceilz), plus 1,000,000 for
+// a quarter piece.
+//
+// Only the records live here for now; writing and reading the file come with the level save.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "track/color_of_train.h"
+#include "track/rail_save_records.h"
+
+namespace game {
+
+class LevelSerializer {
+  public:
+    using RailInfo = game::RailInfo;
+    using ActiveSwitchInfo = game::ActiveSwitchInfo;
+
+    // One city: the arguments of startup::AppendNewCity and its state.
+    struct CityInfo {
+        bool bLeft = false;
+        bool bIsQuarter = false;
+        int32_t bRotation = 0;
+        int32_t ceilx = 0;
+        int32_t ceilz = 0;
+        bool blocked = false;  // the city's blockedCity
+        uint8_t countTrains = 0;
+        float fTimeTrain = 0;  // seconds left on the departure countdown; 0 when none runs
+    };
+
+    // One crash site.
+    struct CrashInfo {
+        float x = 0, y = 0, z = 0;
+        std::vector<int32_t> blocked_rails_remove;  // piece codes
+    };
+
+    struct CarriageInfo {
+        int32_t iPrefabNum = 0;
+        float prev_distance_locomotive = 0;  // written as 0, never read
+        float position_on_rail = 0;
+        int32_t cur_rail = 0;  // piece code
+        int8_t direction_onrail = 1;
+        float length_of_end_point = 0;
+        float x = 0, y = 0, z = 0;
+        float rx = 0, ry = 0, rz = 0;
+    };
+
+    struct LocomotiveInfo {
+        float fCurSpeed = 0;
+        float fMaxSpeed = 0;
+        float fForce = 0;
+        int32_t iPrefabNum = 0;  // 50 for the repair locomotive
+        float full_distance = 0;
+        float position_on_rail = 0;
+        int32_t cur_rail = 0;  // piece code
+        int8_t direction_onrail = 1;
+        int8_t direction = 1;
+        std::vector<CarriageInfo> listCarriages;  // nearest carriage first
+        std::vector<int32_t> blocked_rails_beg;   // piece codes
+        std::vector<int32_t> blocked_rails_end;
+        std::vector<int32_t> blocked_rails_remove;
+        float length_of_end_point = 0;
+        ColorOfTrain m_curColor = ColorOfTrain::unknown;
+        ColorOfTrain curRailColor = ColorOfTrain::unknown;
+        float x = 0, y = 0, z = 0;
+        float rx = 0, ry = 0, rz = 0;
+    };
+
+    // The root record.
+    struct Serial {
+        std::vector<RailInfo> railInfo;
+        std::vector<ActiveSwitchInfo> activeSwitchInfo;
+        std::vector<CityInfo> cityInfo;  // colour order
+        std::vector<CrashInfo> crashInfo;
+        std::vector<LocomotiveInfo> locoInfo;
+        // startup::listOfBisyTrains (7 entries); absent in a file that had none.
+        std::optional<std::vector<int32_t>> listOfBisyTrains;
+        float whenNextTrain = 0;
+        int32_t stageNextTrain = 0;
+        int32_t paramMulticolorExpress = 0;
+    };
+};
+
+}  // namespace game

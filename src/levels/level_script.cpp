@@ -1,0 +1,39 @@
+#include "levels/level_script.h"
+
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "level/startup.h"
+
+namespace game {
+
+void LevelScript::Start() {
+    st = GetComponent<startup>();
+    if (startup* s = st.get()) OnLevelStart(*s);
+}
+
+void LevelScript::Update() {
+    startup* s = st.get();
+    if (!s) return;
+    if (engine::Time::time > s->whenNextTrain) {
+        WindDepartureClock(*s);
+        s->AddTaskToSpawnTrain();
+    }
+}
+
+void LevelScript::DisableLevel() {
+    SetEnabled(false);
+    // A delayed AppendCity would otherwise still add a city to a level being cleared.
+    CancelInvoke();
+}
+
+void LevelScript::ScheduleAppendCity(float seconds) {
+    Invoke(
+        "AppendCity", [this] { AppendCity(); }, seconds);
+}
+
+void LevelScript::WindDepartureClock(startup& s) const {
+    s.whenNextTrain =
+        static_cast<float>(engine::Time::time) + engine::Random::Range(minTime, maxTime);
+}
+
+}  // namespace game

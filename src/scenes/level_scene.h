@@ -1,0 +1,72 @@
+#pragma once
+// The level scene "scene2", built in code: the level camera ("Main Camera", placed by its
+// MainCameraScript), "Light", the ground and forest, "Canvas" with the HUD (the goal box
+// "TextGoal", "TextLevel", "TextYear", "TextMoney", "TextTrains") and the two side strips (the
+// right one, "PanelInterfaceRight", holds the six rail buttons tagged "RailButton"), the drag
+// ghosts "quarter rail" and "straight rail", the project builder, "RailsContainer",
+// "RailDestroyer" and the level runtime object "GameController" (startup and the level
+// selector, which attaches the level script).
+//
+// Tests build the same scene, or only the parts they need.
+
+#include <array>
+
+#include "engine/core/scene.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+namespace ui {
+class Canvas;
+class RectTransform;
+}  // namespace ui
+}  // namespace engine
+
+namespace game {
+
+class ButtonScript;
+class Drag2;
+class GameGoalView;
+class GameLevelView;
+class GameMoneyView;
+class GameTimeView;
+class MainCameraScript;
+class RailProjectManager;
+class TerrainGenerator;
+class startup;
+
+struct LevelSceneOptions {
+    bool terrain = true;  // the ground and forest (tests of other things may leave them out)
+    bool runtime = true;  // startup and the level selector
+};
+
+// The scene's parts, for tests and tools; pointers are valid while the scene lives.
+struct LevelScene {
+    engine::GameObject* mainCamera = nullptr;
+    engine::Camera* camera = nullptr;
+    MainCameraScript* controller = nullptr;
+    engine::ui::Canvas* canvas = nullptr;
+    engine::ui::RectTransform* panelRight = nullptr;
+    engine::ui::RectTransform* panelLeft = nullptr;
+    // Top to bottom: quarter 45, 135, 225, 315, straight 45, 315.
+    std::array<ButtonScript*, 6> railButtons{};
+    Drag2* quarterGhost = nullptr;
+    Drag2* straightGhost = nullptr;
+    RailProjectManager* projectManager = nullptr;
+    engine::GameObject* railsContainer = nullptr;
+    GameGoalView* goal = nullptr;
+    GameLevelView* level = nullptr;
+    GameMoneyView* money = nullptr;
+    GameMoneyView* trains = nullptr;
+    GameTimeView* year = nullptr;
+    TerrainGenerator* terrain = nullptr;
+    startup* runtime = nullptr;
+};
+
+// Every template the level scene uses: rails, projects, stations, trains.
+void RegisterLevelScenePrefabs();
+
+// Builds the level scene into s (RegisterLevelScenePrefabs first).
+LevelScene BuildLevelScene(engine::Scene& s, const LevelSceneOptions& options = {});
+
+}  // namespace game

@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Level 3 in a real window under Xvfb, at 1280 x 720 and at 1920 x 1080: the field at the start
+# (HUD, rail buttons, the two cities and their track), during a drag of a straight piece (the
+# ghost with its price, the red strips where a release drops nothing) and with the first train
+# running. Input comes from hand-written recordings, replayed in the window.
+set -euo pipefail
+build=$1
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../support/xvfb.sh"
+source "$here/image_checks.bash"
+exe=${RW_EXE:-$build/railwright}
+work=$(mktemp -d)
+trap 'rm -rf "$work"; kill "${XVFB_PID:-}" 2>/dev/null || true' EXIT
+
+start_xvfb 1920 1080
+
+# Screen point of a world point (x, y, z) under the level camera for 16:9 screens (camera at
+# (-38, 50, 50), pitch 20.5 degrees, looking along +X, orthographic half height 62.2 / a).
+screen_of() {
+  awk -v W="$1" -v H="$2" -v x="$3" -v y="$4" -v z="$5" 'BEGIN {
+    p = 20.5 * atan2(0, -1) / 180; half = 62.2 / (W / H); k = (H / 2) / half
+    sx = -(z - 50); sy = (x + 38) * sin(p) + (y - 50) * cos(p)
+    printf "%.1f %.1f\n", W / 2 + sx * k, H / 2 + sy * k }'
+}
+
+# A recording: `frames` frames of dt seconds; then, when given, a press at (px, py) and a drag to
+# (tx, ty) over 20 frames, held for the last 12.
+write_recording() {
+  local file=$1 w=$2 h=$3 frames=$4 dt=$5 px=${6:-} py=${7:-} tx=${8:-} ty=${9:-}
+  {
+    echo "railwright-recording 1"; echo "seed 5"; echo "screen $w $h"
+    for _ in $(seq 1 "$frames"); do echo "f $dt"; done
+    if [ -n "$px" ]; then
+      echo "f $dt"; echo "i 1 $px $py 0"
+      for i in $(seq 1 20); do
+        echo "f $dt"
+        awk -v i="$i" -v px="$px" -v py="$py" -v tx="$tx" -v ty="$ty" \
+          'BEGIN { printf "i 0 %.1f %.1f 0\n", px + (tx - px) * i / 20, py + (ty - py) * i / 20 }'
+      done
+      for _ in $(seq 1 12); do echo "f $dt"; done
+    fi
+  } >"$file"
+}
+
+run() {  # run <name> <w> <h> <frames> [railwright args...]
+  local name=$1 w=$2 h=$3 frames=$4
+  shift 4
+  if ! "$exe" --level 3 --window "${w}x${h}" --frames "$frames" --screenshot "$work/$name.png" \
+      --data-dir "$work/data-$name" "$@" 2>"$work/$name.err"; then
+    echo "FAIL: railwright ($name) failed"; cat "$work/$name.err"; exit 1
+  fi
+  if grep -q "missing\|cannot\|damaged\|no object template" "$work/$name.err"; then
+    echo "FAIL: $name reported problems:"; cat "$work/$name.err"; exit 1
+  fi
+}
+
+# Pixels changed between two pictures within a box (x, y, w, h).
+changed_pixels() {
+  convert "$1" -crop "${5}x${6}+${3}+${4}" +repage "$work/a.png"
+  convert "$2" -crop "${5}x${6}+${3}+${4}" +repage "$work/b.png"
+  local n
+  n=$(compare -metric AE -fuzz 12% "$work/a.png" "$work/b.png" null: 2>&1 || true)
+  [[ "$n" =~ ^[0-9]+$ ]] && echo "$n" || echo 0
+}
+
+for size in "1280 720" "1920 1080"; do
+  read -r W H <<<"$size"
+  k=$(awk -v w="$W" 'BEGIN { print w / 1280 }')
+  at() { awk -v k="$k" -v v="$1" 'BEGIN { printf "%d", v * k + 0.5 }'; }
+  echo "== $W x $H"
+
+  # The first train leaves Red about 6 s into the level.
+  write_recording "$work/idle.rec" "$W" "$H" 90 0.1
+  run "start-$W" "$W" "$H" 5 --seed 5
+  run "train-$W" "$W" "$H" 90 --replay "$work/idle.rec"
+  # The straight 315 button (the sixth, its centre 90 reference units above the bottom) dragged
+  # onto cell (3, 4): the ghost sits where (X + 7, Z - 24) is under the pointer.
+  read -r tx ty <<<"$(screen_of "$W" "$H" 49.42 1.0889 32.56)"
+  write_recording "$work/drag.rec" "$W" "$H" 20 0.05 "$(at 1220)" "$(at 90)" "$tx" "$ty"
+  run "drag-$W" "$W" "$H" 53 --replay "$work/drag.rec"
+
+  image_use "$work/start-$W.png"
+  keep_on_failure "$build/visual-failures/level3-start-$W.png"
+  expect_size "$W" "$H"
+  expect_min_colours 500
+  expect_no_text "no stand-in magenta" 0 0 "$W" "$H" "#FF00FF"
+  expect_text "goal text in its box" "$(at 150)" "$(at 4)" "$(at 660)" "$(at 34)" "#3A2A1A" 0.03
+  expect_colour "goal box" "$(at 142)" "$(at 2)" "$(at 8)" "$(at 8)" "#FFF8E6" 12
+  expect_text "level, year, money, trains" "$(at 860)" "$(at 8)" "$(at 284)" "$(at 66)" "#FFFFFF" 0.04
+  expect_text "money in gold" "$(at 860)" "$(at 44)" "$(at 130)" "$(at 30)" "#FFD54F" 0.05
+  expect_colour "a rail button" "$(at 1174)" "$(at 44)" "$(at 8)" "$(at 8)" "#F4ECD6" 12
+  expect_text "track drawn on the buttons" "$(at 1175)" "$(at 45)" "$(at 90)" "$(at 630)" "#3E454E" 0.01
+  # Red's station at the lower left, Yellow's at the upper right.
+  expect_text "Red's city" "$(at 140)" "$(at 560)" "$(at 140)" "$(at 110)" "#D7263D" 0.02
+  expect_text "Yellow's city" "$(at 1010)" "$(at 170)" "$(at 140)" "$(at 120)" "#F2C14E" 0.02
+  expect_colour "meadow" "$(at 700)" "$(at 120)" "$(at 20)" "$(at 20)" "#A2D76B" 40
+  checks_done "level 3 at the start, $W x $H"
+
+  image_use "$work/drag-$W.png"
+  keep_on_failure "$build/visual-failures/level3-drag-$W.png"
+  expect_size "$W" "$H"
+  # The red hints over both strips while the pointer is over the field.
+  expect_colour "left strip marked" "$(at 10)" "$(at 200)" "$(at 20)" "$(at 60)" "#772E3B" 30
+  expect_colour "right strip marked" "$(at 1164)" "$(at 20)" "$(at 6)" "$(at 10)" "#772E3B" 30
+  # The ghost on (3, 4), white over the grass, with its price "-$1.000" in red just above.
+  gx=${tx%.*}; gy=$((H - ${ty%.*}))
+  expect_text "ghost's price" $((gx - $(at 150))) $((gy - $(at 120))) "$(at 300)" "$(at 170)" "#B3152B" 0.004
+  expect_text "the ghost's rails" $((gx - $(at 90))) $((gy - $(at 80))) "$(at 180)" "$(at 160)" "#4C535C" 0.01
+  checks_done "level 3 during a drag, $W x $H"
+
+  image_use "$work/train-$W.png"
+  keep_on_failure "$build/visual-failures/level3-train-$W.png"
+  expect_size "$W" "$H"
+  # The first train has left Red and runs on the straight beyond Red's curves (the replay is
+  # deterministic: 9 s into the level it is there).
+  n=$(changed_pixels "$work/start-$W.png" "$work/train-$W.png" "$(at 350)" "$(at 520)" "$(at 300)" "$(at 130)")
+  awk -v n="$n" -v m="$(at 1500)" 'BEGIN { exit !(n >= m) }' &&
+    _report ok "a train on Red's track ($n pixels changed)" ||
+    _report fail "no train on Red's track (only $n pixels changed)"
+  checks_done "level 3 with a train running, $W x $H"
+  cp "$work"/*-"$W".png "${RW_KEEP_SHOTS:-$work}/" 2>/dev/null || true
+done
