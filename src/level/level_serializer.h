@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/transform.h"
 #include "track/color_of_train.h"
 #include "track/rail_save_records.h"
 
@@ -84,5 +85,19 @@ class LevelSerializer {
         int32_t paramMulticolorExpress = 0;
     };
 };
+
+// Copies a transform's world position and Euler angles (degrees) into a record's x, y, z and
+// rx, ry, rz.
+template <class Record>
+void RecordPose(const engine::Transform& t, Record& r) {
+    const engine::Vector3 p = t.position();
+    const engine::Vector3 e = t.eulerAngles();
+    r.x = p.x;
+    r.y = p.y;
+    r.z = p.z;
+    r.rx = e.x;
+    r.ry = e.y;
+    r.rz = e.z;
+}
 
 }  // namespace game

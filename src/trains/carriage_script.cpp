@@ -90,14 +90,7 @@ LevelSerializer::CarriageInfo CarriageScript::Serialize() const {
     if (const Rail* r = GetCurRail()) ci.cur_rail = RailCode(*r);
     ci.direction_onrail = direction_onrail;
     ci.length_of_end_point = length_of_end_point;
-    const engine::Vector3 p = transform()->position();
-    const engine::Vector3 e = transform()->eulerAngles();
-    ci.x = p.x;
-    ci.y = p.y;
-    ci.z = p.z;
-    ci.rx = e.x;
-    ci.ry = e.y;
-    ci.rz = e.z;
+    RecordPose(*transform(), ci);
     return ci;
 }
 

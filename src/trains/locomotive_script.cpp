@@ -491,14 +491,7 @@ LevelSerializer::LocomotiveInfo LocomotiveScript::Serialize() const {
     li.length_of_end_point = length_of_end_point;
     li.m_curColor = m_curColor;
     li.curRailColor = curRailColor;
-    const engine::Vector3 p = transform()->position();
-    const engine::Vector3 e = transform()->eulerAngles();
-    li.x = p.x;
-    li.y = p.y;
-    li.z = p.z;
-    li.rx = e.x;
-    li.ry = e.y;
-    li.rz = e.z;
+    RecordPose(*transform(), li);
     return li;
 }
 
