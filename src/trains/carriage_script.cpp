@@ -11,6 +11,7 @@
 #include "trains/crash_info.h"
 #include "trains/locomotive_script.h"
 #include "trains/rail_code.h"
+#include "trains/vehicle_contact.h"
 
 namespace game {
 
@@ -62,22 +63,9 @@ void CarriageScript::OnTriggerEnter(engine::Collider& other) {
     // Only the rear of a running train watches; middle carriages are only ever the other party.
     if (!bCrash && isLast) {
         if (og->CompareTag("Carriage")) {
-            auto* vehicle = og->GetComponent<ICrashCarriage>();
-            if (!vehicle || vehicle->HasLoco(locomotive.get()) || vehicle->isCrashing()) return;
-            Rail* mine = GetCurRail();
-            Rail* theirs = vehicle->GetCurRail();
-            if (theirs && theirs->AdditionalCheckForCrash(mine)) return;
-            engine::Vector3 point = other.ClosestPointOnBounds(transform()->position());
-            point.y = 0;
-            if (startup* s = st.get()) s->AppendCrash(point, true, mine, theirs);
-            vehicle->SetCrashTrain(point);
-            SetCrashTrain(point);
+            CrashIntoVehicle(*this, locomotive.get(), transform()->position(), other, st.get());
         } else if (isSite) {
-            auto* site = og->GetComponent<CrashInfo>();
-            const engine::Vector3 at = og->transform()->position();
-            if (startup* s = st.get()) s->AppendOnlyExplosion(at);
-            SetCrashTrain(at);
-            if (site) site->AddBlockedRail(GetCurRail());
+            RunIntoCrashSite(*this, *og, st.get());
         }
     }
     if (bCrash && isSite) scene()->Destroy(gameObject());

@@ -21,6 +21,7 @@
 #include "trains/rail_code.h"
 #include "trains/smoke_from_loco.h"
 #include "trains/speed_up_button.h"
+#include "trains/vehicle_contact.h"
 
 namespace game {
 
@@ -391,32 +392,19 @@ void LocomotiveScript::OnTriggerEnter(engine::Collider& other) {
     const bool isSite = og->CompareTag("Crash");
     if (!bCrash) {
         if (og->CompareTag("Carriage")) {
-            auto* vehicle = og->GetComponent<ICrashCarriage>();
-            if (!vehicle || vehicle->HasLoco(this) || vehicle->isCrashing()) return;
-            Rail* mine = GetCurRail();
-            Rail* theirs = vehicle->GetCurRail();
-            // Vehicles on two branches of a junction touch without meeting.
-            if (theirs && theirs->AdditionalCheckForCrash(mine)) return;
-            engine::Vector3 point = other.ClosestPointOnBounds(transform()->position());
-            point.y = 0;
-            if (startup* s = st.get()) s->AppendCrash(point, true, mine, theirs);
-            vehicle->SetCrashTrain(point);
-            SetCrashTrain(point);
+            CrashIntoVehicle(*this, this, transform()->position(), other, st.get());
         } else if (isSite) {
-            auto* site = og->GetComponent<CrashInfo>();
             if (m_curColor == ColorOfTrain::repair) {
                 // Two repair trains on one site in one frame clear it once.
                 if (og->destroyPending()) return;
-                if (site) ListOfTrains::GetInstance()->OnCrashFixed(site);
+                if (auto* site = og->GetComponent<CrashInfo>())
+                    ListOfTrains::GetInstance()->OnCrashFixed(site);
                 scene()->Destroy(og);
                 GameMoney::GetInstance().IncrementMoney(-1);
                 fCurSpeed = 0;
                 return;
             }
-            const engine::Vector3 at = og->transform()->position();
-            if (startup* s = st.get()) s->AppendOnlyExplosion(at);
-            SetCrashTrain(at);
-            if (site) site->AddBlockedRail(GetCurRail());
+            RunIntoCrashSite(*this, *og, st.get());
         }
     }
     // A crashing vehicle vanishes on the site it reaches.
