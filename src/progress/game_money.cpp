@@ -8,6 +8,7 @@
 #include "engine/core/scene.h"
 #include "platform/analytics/analytics.h"
 #include "platform/nrbf/file.h"
+#include "platform/nrbf/reader.h"
 #include "progress/game_money_file.h"
 
 namespace game {
@@ -45,7 +46,7 @@ void GameMoney::LoadFile() {
         g.InitDefault();
         return;
     }
-    auto doc = nrbf::LoadFile(path);
+    auto doc = nrbf::Read(*bytes);
     nrbf::Status st = doc ? GameMoneyFromDocument(*doc, g) : nrbf::Status(nrbf::Error{doc.error()});
     if (!st) {
         // The player's file is kept for whoever can mend it; the game starts anew.
