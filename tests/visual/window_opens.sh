@@ -6,7 +6,7 @@ build=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/xvfb.sh"
 data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
+trap 'rm -rf "$data"; kill "${XVFB_PID:-}" 2>/dev/null || true' EXIT
 
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$build/railwright" --data-dir "$data" 2>&1) && {
   echo "FAIL: started without a display"; exit 1; }
