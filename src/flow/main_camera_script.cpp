@@ -3,12 +3,47 @@
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/input/input.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
+#include "engine/resources/resources.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "flow/game_pause.h"
+#include "flow/level_panels.h"
+#include "level/list_of_cities.h"
+#include "level/startup.h"
+#include "platform/adverts/ad_manager.h"
+#include "platform/analytics/analytics.h"
+#include "platform/localization/localization.h"
+#include "platform/localization/localized_text.h"
+#include "progress/localized_text_quarnel.h"
+#include "track/list_of_rails.h"
+#include "trains/list_of_trains.h"
 
 namespace game {
+
+namespace {
+
+constexpr const char* kMinMoneyValue = "MinMoneyValue";
+constexpr int32_t kNoCheapestDetail = 999999;
+// Nobody restarts after a game over with less than this.
+constexpr int32_t kMinRestartMoney = 150;
+
+void Show(const engine::Ref<engine::GameObject>& g, bool on) {
+    if (g) g->SetActive(on);
+}
+
+void SetRightOffset(const engine::Ref<engine::ui::RectTransform>& rt, engine::Vector2 v) {
+    if (rt) rt->SetOffsetMax(v);
+}
+
+}  // namespace
 
 int MainCameraScript::PlacementClass(float a) {
     if (a < 1.46699f) return 0;
@@ -17,14 +52,251 @@ int MainCameraScript::PlacementClass(float a) {
     return a < 2.08f ? 3 : 4;
 }
 
+std::string MainCameraScript::SceneToLoad(bool hangar) {
+    // Until the hangar is built, the way through it leads straight on to the next level.
+    if (hangar && engine::SceneManager::IsRegistered(kHangarScene)) return kHangarScene;
+    return kLevelScene;
+}
+
+bool MainCameraScript::Shown(const engine::Ref<engine::GameObject>& g) {
+    return g && g->activeSelf();
+}
+
 void MainCameraScript::Start() {
     engine::Time::timeScale = 1;
+    if (engine::GameObject* canvas = scene()->Find("Canvas")) {
+        if (engine::Transform* fader = canvas->transform()->Find("FaderPanel"))
+            screenFader = fader->gameObject()->GetComponent<ScreenFader>();
+    }
+    if (ScreenFader* f = screenFader.get()) f->Init(this);
     PlaceCamera();
+    // From level 2 on the bonus buttons and their advert check start here, with the bonuses.
+    ScheduleRatePrompt();
+}
+
+void MainCameraScript::ScheduleRatePrompt() {
+    if (engine::PlayerPrefs::GetInt("Rate2", 0) == 1) return;
+    int32_t d = GamePause::RateSecondsLeft();
+    // Due while no level was on screen: shown soon after this one opens.
+    if (d <= 9) d = 10;
+    Invoke(
+        "ShowRatePanel", [this] { ShowRatePanel(); }, static_cast<float>(d));
 }
 
 void MainCameraScript::Update() {
     if (engine::Screen::width != placedWidth_ || engine::Screen::height != placedHeight_)
         PlaceCamera();
+    // A pending advert result is applied here, before anything else, with the bonuses.
+    if (currentAdv != TypeOfCalledAdv::Nothing) return;
+
+    if (!engine::Input::GetKey(engine::KeyCode::Escape)) {
+        bEscPressed = false;
+        return;
+    }
+    if (bEscPressed) return;
+    bEscPressed = true;
+    if (Shown(panelSkipTavroAd)) {
+        // The advert-skipped panel comes with the bonuses; giving up closes it.
+        Show(panelSkipTavroAd, false);
+    } else if (Shown(restartLevelPanel)) {
+        Show(restartLevelPanel, false);
+    } else if (Shown(pausePanel)) {
+        ButtonResume();
+    } else if (Shown(nextLevelPanel)) {
+        ButtonNextLevel(false);
+    } else if (Shown(gameoverPanel)) {
+        ButtonRestartGameover();
+    } else {
+        // The removal tool takes the key first once it has its mode.
+        ToSettings();
+    }
+}
+
+void MainCameraScript::ToSettings() {
+    const bool advert = AdManager::IsReady();
+    Show(AdImage1, advert);
+    Show(AdImage2, advert);
+    Show(TextADAttention, advert);
+    SetRightOffset(textAd1, advert ? engine::Vector2(-30, 0) : engine::Vector2(0));
+    SetRightOffset(textAd2, advert ? engine::Vector2(-18.3f, 0) : engine::Vector2(0));
+
+    const GameMoney& g = GameMoney::GetInstance();
+    if (LocalizedText* label = textToHangar.get()) {
+        const bool detail =
+            engine::PlayerPrefs::GetInt(kMinMoneyValue, kNoCheapestDetail) < g.money - 110 &&
+            g.level > 6;
+        label->SetPhrase(detail ? "ToHangarWithDetail" : "ToHangar");
+    }
+    Show(pausePanel, true);
+    engine::Time::timeScale = 0;
+}
+
+void MainCameraScript::ButtonResume() {
+    Show(pausePanel, false);
+    if (!Shown(tutorialPanel)) engine::Time::timeScale = currentTimeScale;
+}
+
+void MainCameraScript::ButtonExit() {
+    engine::Application::Quit();
+}
+
+void MainCameraScript::ClearCheapestDetailValue(int32_t margin) {
+    if (engine::PlayerPrefs::GetInt(kMinMoneyValue, kNoCheapestDetail) <
+        GameMoney::GetInstance().money - margin)
+        engine::PlayerPrefs::SetInt(kMinMoneyValue, kNoCheapestDetail);
+}
+
+void MainCameraScript::ToAngar() {
+    engine::Time::timeScale = 0;
+    toQuestScene = true;
+    // The level in progress is saved here once the level save exists.
+    GameMoney::SaveFile();
+    ClearCheapestDetailValue(100);
+    FadeToDark();
+}
+
+void MainCameraScript::ButtonRestartLevel() {
+    Show(restartLevelPanel, false);
+    if (!Shown(AdImage2)) {
+        ProcessRestartLevel(false);
+        return;
+    }
+    // Paid with an advert: the screen goes black at once and the game stops while it plays.
+    if (ScreenFader* f = screenFader.get()) f->SimplyDark();
+    if (engine::Time::timeScale > 0) currentTimeScale = engine::Time::timeScale;
+    engine::Time::timeScale = 0;
+    // The advert itself comes with the advert providers; until then the restart goes on at once.
+    ProcessRestartLevel(true);
+}
+
+void MainCameraScript::ProcessRestartLevel(bool bImmidiate) {
+    GameMoney& g = GameMoney::GetInstance();
+    Analytics::Sink().Send({"level_skip", g.level, {}});
+    if (g.CheckOverYearNearEnd()) g.levelRepeatStatus += 1;
+    g.RestoreMoneyOnBegLevelResetGoalAndSaveFile();
+    toQuestScene = false;
+    if (bImmidiate) {
+        if (ScreenFader* f = screenFader.get())
+            f->SimplyCallCallbackDark();
+        else
+            OnStopFaderDark();
+    } else {
+        FadeToDark();
+    }
+}
+
+void MainCameraScript::ToNextLevel(bool in_toQuestScene) {
+    GameMoney& g = GameMoney::GetInstance();
+    g.ResetGoal();
+    if (firstTimeNextLevel) return;
+    toQuestScene = in_toQuestScene;
+    firstTimeNextLevel = true;
+    g.SendAnalitycLevelComplete();
+
+    std::string message;
+    const Localization& loc = Localization::GetInstance();
+    if (g.level < GameMoney::GetMaxLevelKnown(GameMoney::level_known_static)) {
+        const std::string number = std::to_string(g.level);
+        std::string text = loc.GetTranslation("Level" + number + ".finish")
+                               .value_or(loc.Get("LevelDefault.finish"));
+        for (size_t at = text.find("{}"); at != std::string::npos; at = text.find("{}", at)) {
+            text.replace(at, 2, number);
+            at += number.size();
+        }
+        message = std::move(text);
+        g.level += 1;
+        g.levelRepeatStatus = 0;
+    } else {
+        message = loc.Get("LevelMaxLevel.finish");
+    }
+    g.SaveMoneyOnBegLevelAndSaveFile();
+    if (engine::ui::Text* t = nextLevelText.get()) t->SetText(message);
+    Show(nextLevelPanel, true);
+    engine::Time::timeScale = 0;
+}
+
+void MainCameraScript::MakeNonInteractable(const char* buttonName) {
+    if (engine::GameObject* b = scene()->Find(buttonName)) {
+        if (auto* button = b->GetComponent<engine::ui::Button>()) button->interactable = false;
+    }
+}
+
+void MainCameraScript::ButtonNextLevel(bool /*bPassRatePanel*/) {
+    MakeNonInteractable("ButtonNextLevel");
+    // Once the hangar exists it shows its story dialog after a win.
+    ClearCheapestDetailValue(100);
+    FadeToDark();
+}
+
+void MainCameraScript::ButtonRestartGameover() {
+    GameMoney& g = GameMoney::GetInstance();
+    g.levelRepeatStatus += 1;
+    MakeNonInteractable("ButtonRestartGameover");
+    g.RestoreMoneyOnBegLevelResetGoalAndSaveFile();
+    if (g.GetMoney() < kMinRestartMoney) {
+        g.SetInitMoney(kMinRestartMoney);
+        g.SaveMoneyOnBegLevelAndSaveFile();
+    }
+    toQuestScene = false;
+    FadeToDark();
+}
+
+void MainCameraScript::ToGameOver(const std::string& PhraseName, bool byTime) {
+    // Double speed ends with the level.
+    if (engine::Time::timeScale > 1) currentTimeScale = 1;
+    if (LocalizedTextQuarnel* text = gameoverText.get()) text->SetPhrase(PhraseName);
+    if (gameoverPanel) {
+        if (auto* layout = gameoverPanel->GetComponent<GameOverPanel>()) layout->ShowPanel(byTime);
+    }
+    Show(gameoverPanel, true);
+    engine::Time::timeScale = 0;
+}
+
+void MainCameraScript::FadeToDark() {
+    if (ScreenFader* f = screenFader.get())
+        f->ToDark();
+    else
+        OnStopFaderDark();
+}
+
+void MainCameraScript::OnStopFaderDark() {
+    if (startup* st = startupComponent.get()) st->ClearBisyTrains();
+    ListOfTrains::Clear();
+    ListOfCities::Clear();
+    ListOfRails::Clear();
+    engine::Time::timeScale = 1;
+    engine::SceneManager::LoadScene(SceneToLoad(toQuestScene));
+}
+
+void MainCameraScript::restartGame() {
+    GameMoney& g = GameMoney::GetInstance();
+    g.InitDefault();
+    GameMoney::SaveFile();
+    engine::Time::timeScale = 1;
+    if (startup* st = startupComponent.get()) st->ClearBisyTrains();
+    ListOfTrains::Clear();
+    ListOfCities::Clear();
+    ListOfRails::Clear();
+    engine::PlayerPrefs::DeleteAll();
+    engine::SceneManager::LoadScene(SceneToLoad(true));
+}
+
+void MainCameraScript::appendMoney() {
+    GameMoney& g = GameMoney::GetInstance();
+    g.IncrementMoney(100);
+    GameMoney::SaveFile();
+}
+
+void MainCameraScript::ShowRatePanel() {
+    engine::GameObject* canvas = scene()->Find("Canvas");
+    engine::Prefab prefab = engine::Resources::LoadPrefab("PanelRate");
+    engine::GameObject* panel =
+        canvas ? scene()->Instantiate(prefab, canvas->transform()) : nullptr;
+    if (!panel) return;
+    // Under the fader, which stays the last child so that it covers everything.
+    if (ScreenFader* f = screenFader.get()) f->transform()->SetAsLastSibling();
+    if (auto* rate = panel->GetComponent<RatePanel>()) rate->Init(this);
+    engine::Time::timeScale = 0;
 }
 
 void MainCameraScript::PlaceCamera() {

@@ -1,0 +1,41 @@
+#include "flow/game_pause.h"
+
+#include "engine/core/time.h"
+#include "engine/prefs/player_prefs.h"
+#include "progress/game_money.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kRate = "Rate2";
+constexpr const char* kRateTime = "Rate2Time";
+constexpr int32_t kRateSeconds = 1800;
+}  // namespace
+
+int32_t GamePause::GameClockSeconds() {
+    return static_cast<int32_t>(engine::Time::time);
+}
+
+int32_t GamePause::RateSecondsStored() {
+    const int32_t r = engine::PlayerPrefs::GetInt(kRateTime, kRateSeconds);
+    // A value that large can only come from an older version's bookkeeping.
+    return r > 3600 ? 1000 : r;
+}
+
+int32_t GamePause::RateSecondsLeft() {
+    return RateSecondsStored() + timeForRate - GameClockSeconds();
+}
+
+void GamePause::OnApplicationPause(bool paused) {
+    if (!paused) {
+        timeForRate = GameClockSeconds();
+        return;
+    }
+    if (engine::PlayerPrefs::GetInt(kRate, 0) == 0)
+        engine::PlayerPrefs::SetInt(kRateTime, RateSecondsLeft());
+    // Between levels there is no level to keep; during one, the level save comes first once it
+    // exists, then the progress file.
+    GameMoney::SaveFile();
+}
+
+}  // namespace game
