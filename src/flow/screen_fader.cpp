@@ -71,9 +71,9 @@ void ScreenFader::Write(float a) {
     if (!img) img = GetComponent<engine::ui::Image>();
     if (engine::ui::Image* image = img.get()) {
         image->color = curColor;
-        // A clear fader must not swallow taps; while it covers the screen it does, so that a
-        // second press during a fade to black reaches nothing.
-        image->raycastTarget = a > 0;
+        // Leaving a scene, the fader swallows taps, so that a second press during the fade to
+        // black reaches nothing; while the picture fades in, the player may already start.
+        image->raycastTarget = iCurDirection > 0 && a > 0;
     }
 }
 

@@ -434,9 +434,11 @@ TEST(ScreenFader, ASceneFadesInDuringTheSecondAfterItsSecondFrame) {
     EXPECT_NEAR(parts.fader->alpha(), 0.5f, 0.05f);
     const auto* image = parts.fader->GetComponent<engine::ui::Image>();
     EXPECT_NEAR(image->color.a, parts.fader->alpha(), 1e-6);
-    EXPECT_TRUE(image->raycastTarget);
-    app.Seconds(0.6);
+    // Fading in, taps already reach the game; fading out, they do not.
     EXPECT_FALSE(image->raycastTarget);
+    parts.fader->ToDark();
+    app.Frames(2);
+    EXPECT_TRUE(image->raycastTarget);
 }
 
 // ---- the rate prompt ----

@@ -2,23 +2,29 @@
 // straight 315 from its button onto (3, 4) and another onto (7, 4), which join Red's track to
 // Yellow's, and set Yellow's junction for the way from (3, 4); the first train leaves Red and
 // reaches Yellow; money falls by $1,000 a piece and rises by the delivery, and the trains counter
-// counts one."
+// counts one." Then the ways out of the level: seven deliveries win it and the next level starts
+// after the fade; spending the last money loses it and the restart begins again.
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 
+#include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "flow/main_camera_script.h"
 #include "level/list_of_cities.h"
 #include "levels/level3.h"
+#include "platform/localization/localization.h"
+#include "progress/game_level_view.h"
 #include "progress/game_money.h"
 #include "progress/game_money_view.h"
+#include "progress/localized_text_quarnel.h"
 #include "scenes/level_scene.h"
 #include "support/level_fixture.h"
 #include "track/button_script.h"
@@ -46,10 +52,29 @@ class Level3Play : public ::testing::Test {
               [this](engine::Scene& s) {
                   game::RegisterLevelScenePrefabs();
                   GameMoney::GetInstance().level = 3;
+                  GameMoney::GetInstance().money = startingMoney;
                   scene = game::BuildLevelScene(s);
               },
               1280, 720, 11) {
         engine::ui::EventSystem::InstallInputHook();
+        // The scene a win or a restart loads: the level the progress record says.
+        engine::SceneManager::Register(game::MainCameraScript::kLevelScene,
+                                       [this](engine::Scene& s) {
+                                           ++levelScenesLoaded;
+                                           scene = game::BuildLevelScene(s);
+                                       });
+    }
+    // Set before the fixture's scene is built (a test's own fixture may change it).
+    static inline int32_t startingMoney = 100;
+    int levelScenesLoaded = 0;
+
+    // A press on a button of the level's panels, as the player's finger makes it.
+    void Press(const char* name) {
+        engine::GameObject* b = app.scene().Find(name);
+        ASSERT_NE(b, nullptr) << name;
+        ASSERT_TRUE(b->activeInHierarchy()) << name;
+        app.backend->Tap(b->GetComponent<engine::ui::RectTransform>()->worldRect().center());
+        app.Frames(3);
     }
 
     static GameMoney& money() { return GameMoney::GetInstance(); }
@@ -87,6 +112,32 @@ class Level3Play : public ::testing::Test {
         app.Frames(static_cast<int>(path.size()) + 2);
     }
 
+    // The player joins Red's track to Yellow's: a straight 315 dragged onto (3, 4) and another
+    // onto (7, 4), and Yellow's junction set for the way from (3, 4).
+    void JoinTheCities() {
+        ListOfRails* reg = ListOfRails::GetInstance();
+        for (int x : {3, 7}) {
+            // The player presses the straight 315 button and drags the piece onto (x, 4): the
+            // straight ghost sits on the cell whose (X + 7, Z - 24) is under the pointer.
+            DragStraight315To(x, 4);
+            ASSERT_EQ(reg->railsProjectAll.size(), 1u) << State();
+            EXPECT_EQ(reg->GetFirstProjectRail()->mceilx, x);
+            EXPECT_EQ(reg->GetFirstProjectRail()->mceilz, 4);
+            // Built 3 s after the drop, for $1,000.
+            ASSERT_TRUE(app.RunUntil([&] { return reg->GetRail(x, 4, 315, false) != nullptr; }, 3.5,
+                                     [this] { return State(); }));
+        }
+        // Yellow's way in is a junction set for the straight from (8, 3); the player taps its arrow
+        // so that the curve from (7, 2), the way from (3, 4), leads in.
+        game::Rail* straight = reg->GetRail(8, 3, 315, false);
+        game::Rail* curve = reg->GetRail(8, 1, 135, true);
+        ASSERT_TRUE(straight && curve);
+        ASSERT_TRUE(straight->rendererEndSwitch && straight->rendererEndSwitch->enabled());
+        app.backend->Tap(ScreenOf(straight->transform()->Find("loftEnd")->position()));
+        app.Frames(3);
+        ASSERT_TRUE(curve->rendererEndSwitch->enabled()) << State();
+    }
+
     level_testing::LevelStatics statics;  // templates and fresh registries, before the scene
     game::LevelScene scene;
     testing_support::TestApp app;
@@ -104,28 +155,9 @@ TEST_F(Level3Play, JoiningTheTwoCitiesCarriesTheFirstTrainFromRedToYellow) {
     ASSERT_EQ(reg->GetRail(3, 4, 315, false), nullptr);
     ASSERT_EQ(reg->GetRail(7, 4, 315, false), nullptr);
 
-    for (int x : {3, 7}) {
-        // The player presses the straight 315 button and drags the piece onto (x, 4): the
-        // straight ghost sits on the cell whose (X + 7, Z - 24) is under the pointer.
-        DragStraight315To(x, 4);
-        ASSERT_EQ(reg->railsProjectAll.size(), 1u) << State();
-        EXPECT_EQ(reg->GetFirstProjectRail()->mceilx, x);
-        EXPECT_EQ(reg->GetFirstProjectRail()->mceilz, 4);
-        // Built 3 s after the drop, for $1,000.
-        ASSERT_TRUE(app.RunUntil([&] { return reg->GetRail(x, 4, 315, false) != nullptr; }, 3.5,
-                                 [this] { return State(); }));
-    }
+    JoinTheCities();
+    if (HasFatalFailure()) return;
     EXPECT_EQ(money().money, startMoney - 2);
-
-    // Yellow's way in is a junction set for the straight from (8, 3); the player taps its arrow
-    // so that the curve from (7, 2), the way from (3, 4), leads in.
-    game::Rail* straight = reg->GetRail(8, 3, 315, false);
-    game::Rail* curve = reg->GetRail(8, 1, 135, true);
-    ASSERT_TRUE(straight && curve);
-    ASSERT_TRUE(straight->rendererEndSwitch && straight->rendererEndSwitch->enabled());
-    app.backend->Tap(ScreenOf(straight->transform()->Find("loftEnd")->position()));
-    app.Frames(3);
-    ASSERT_TRUE(curve->rendererEndSwitch->enabled()) << State();
 
     // The first train: asked for at Red when the level started, it leaves after the countdown.
     ASSERT_TRUE(
@@ -146,6 +178,81 @@ TEST_F(Level3Play, JoiningTheTwoCitiesCarriesTheFirstTrainFromRedToYellow) {
     EXPECT_EQ(scene.trains->GetComponent<engine::ui::Text>()->text(), "Trains: 1");
     EXPECT_EQ(scene.money->GetComponent<engine::ui::Text>()->text(),
               game::GameMoneyView::FormatMoney(startMoney - 2 + carriages + 4));
+}
+
+TEST_F(Level3Play, SevenDeliveriesWinAndTheNextLevelStartsAfterTheFade) {
+    ASSERT_TRUE(app.RunUntil([] { return ListOfCities::maxExistingCity == 2; }, 1,
+                             [this] { return State(); }));
+    JoinTheCities();
+    if (HasFatalFailure()) return;
+    game::MainCameraScript* controller = scene.controller;
+    ASSERT_TRUE(app.RunUntil([&] { return controller->nextLevelPanel->activeSelf(); }, 900,
+                             [this] { return State(); }));
+    EXPECT_GE(money().count, 7) << State();
+    EXPECT_EQ(money().level, 4);
+    EXPECT_FALSE(money().hasGoal());
+    EXPECT_EQ(engine::Time::timeScale, 0);
+    EXPECT_EQ(controller->nextLevelText->text(),
+              game::Localization::GetInstance().Get("Level3.finish"));
+
+    // The world stands still behind the panel until the player goes on.
+    const double frozenAt = engine::Time::time;
+    app.Seconds(2);
+    EXPECT_EQ(engine::Time::time, frozenAt);
+    EXPECT_EQ(levelScenesLoaded, 0);
+    Press("ButtonNextLevel");
+    app.Seconds(0.8);
+    EXPECT_EQ(levelScenesLoaded, 0) << "the fade takes a second";
+    app.Seconds(0.4);
+    ASSERT_EQ(levelScenesLoaded, 1);
+    EXPECT_EQ(app.scene().FindObjectOfType<game::Level3>(), nullptr);
+    EXPECT_EQ(engine::Time::timeScale, 1);
+    app.Frames(5);
+    EXPECT_EQ(money().level, 4);
+    EXPECT_TRUE(money().hasGoal()) << "the next level sets its own goal";
+    EXPECT_EQ(scene.level->GetComponent<engine::ui::Text>()->text(), "Level 4");
+}
+
+class Level3NearlyBroke : public Level3Play {
+  protected:
+    static void SetUpTestSuite() { startingMoney = 3; }
+    static void TearDownTestSuite() { startingMoney = 100; }
+};
+
+TEST_F(Level3NearlyBroke, SpendingTheLastMoneyLosesAndARestartBeginsAgainWith150) {
+    // Three pieces cost the last $3,000: the third leaves nothing, and the level is lost.
+    ASSERT_TRUE(app.RunUntil([] { return ListOfCities::maxExistingCity == 2; }, 1,
+                             [this] { return State(); }));
+    ASSERT_EQ(money().money, 3);
+    money().money_in_beg_level = 3;
+    game::MainCameraScript* controller = scene.controller;
+    for (int z : {4, 5, 6}) {
+        DragStraight315To(3, z);
+        app.RunUntil(
+            [&] {
+                return controller->gameoverPanel->activeSelf() ||
+                       ListOfRails::GetInstance()->railsProjectAll.empty();
+            },
+            3.5, [this] { return State(); });
+    }
+    ASSERT_TRUE(controller->gameoverPanel->activeSelf()) << State();
+    EXPECT_EQ(engine::Time::timeScale, 0);
+    EXPECT_EQ(controller->gameoverText->phraseName, "GameOverMoney");
+    EXPECT_EQ(controller->gameoverText->GetComponent<engine::ui::Text>()->text(),
+              game::Localization::GetInstance().Get("GameOverMoney"));
+
+    Press("ButtonRestartGameover");
+    app.Seconds(1.2);
+    ASSERT_EQ(levelScenesLoaded, 1);
+    app.Frames(5);
+    EXPECT_EQ(money().level, 3);
+    EXPECT_EQ(money().money, 150);
+    EXPECT_EQ(money().levelRepeatStatus, 1);
+    EXPECT_EQ(money().count_restart_level, 1);
+    // Level 3 begins afresh: its two cities, its own track and none of the player's pieces.
+    EXPECT_TRUE(app.RunUntil([] { return ListOfCities::maxExistingCity == 2; }, 1));
+    EXPECT_EQ(ListOfRails::GetInstance()->GetRail(3, 4, 315, false), nullptr);
+    EXPECT_FALSE(scene.controller->gameoverPanel->activeSelf());
 }
 
 }  // namespace
