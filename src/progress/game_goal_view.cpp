@@ -6,6 +6,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "progress/game_money.h"
+#include "progress/localized_text_quarnel.h"
 
 namespace game {
 
@@ -13,11 +14,6 @@ namespace {
 
 constexpr float kCharWidth = 20;
 constexpr float kMaxWidth = 720;
-
-void ReplaceAll(std::string& s, const std::string& what, const std::string& with) {
-    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + with.size()))
-        s.replace(at, what.size(), with);
-}
 
 }  // namespace
 
@@ -49,13 +45,7 @@ std::string GameGoalView::BuildGoalText(int32_t goalNum) {
     std::string phrase = "Goal" + std::to_string(gm.level);
     if (goalNum != 0) phrase += "." + std::to_string(goalNum);
     if (!loc.Has(phrase)) phrase = "GoalDefault";
-    std::string text = loc.Get("GoalLevel") + loc.Get(phrase);
-    if (gm.goal_count >= 0) ReplaceAll(text, "{c}", gm.GetGoalCountForGoalText());
-    if (gm.goal_money >= 0) ReplaceAll(text, "{m}", gm.GetMoneyForGoalText());
-    if (gm.goal_year >= 0) ReplaceAll(text, "{y}", std::to_string(gm.goal_year));
-    if (gm.goal_parameter1 >= 0) ReplaceAll(text, "{p}", gm.GetParam1ForGoalText());
-    ReplaceAll(text, "{oy}", gm.GetOverYear());
-    return text;
+    return LocalizedTextQuarnel::Fill(loc.Get("GoalLevel") + loc.Get(phrase));
 }
 
 void GameGoalView::Start() {
