@@ -111,6 +111,7 @@ int main(int argc, char** argv) {
     if (!opt.record.empty() && !app.StartRecording(opt.record))
         return Fail("cannot write the recording " + opt.record);
 
+    if (opt.captureOnly) app.SetDrawing(false);
     app.Run(opt.frames);
     if (!opt.screenshot.empty()) {
         if (!engine::RedrawForCapture() || !engine::SaveScreenshot(opt.screenshot)) {

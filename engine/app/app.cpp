@@ -87,8 +87,9 @@ bool App::Frame() {
         scene->RunLateUpdate();
         if (auto* physics = scene->FindService<PhysicsWorld>()) physics->DispatchTriggers();
         scene->ProcessDestroys();
-        for (auto& h : renderHooks())
-            h(*scene);
+        if (drawing_)
+            for (auto& h : renderHooks())
+                h(*scene);
     }
     backend_->Present();
     return !(quit_ || Application::quitRequested());

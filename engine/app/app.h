@@ -51,6 +51,9 @@ class App {
     }
 
     bool paused() const { return paused_; }
+    // Frames run their render hooks only while drawing is on (it is by default). Off, a run that
+    // only wants its last picture skips the cost of drawing every frame on the way there.
+    void SetDrawing(bool on) { drawing_ = on; }
 
   private:
     static std::vector<Hook>& inputHooks();
@@ -64,6 +67,7 @@ class App {
     bool quit_ = false;
     bool paused_ = false;
     bool shutDown_ = false;
+    bool drawing_ = true;
 };
 
 }  // namespace engine

@@ -31,6 +31,7 @@ std::string Usage() {
            "  --record FILE        record time steps and input to FILE\n"
            "  --replay FILE        play a recording back (with --headless: without a window)\n"
            "  --screenshot FILE    write the last frame as PNG (with --frames)\n"
+           "  --capture-only       with --screenshot: draw only that frame (fast on software GL)\n"
            "  --gallery            open the gallery of models, materials and widgets\n"
            "  --scene NAME         open the scene NAME (Gallery, TrackShowcase...)\n"
            "  --level N            start level N afresh (0 to 999)\n"
@@ -61,6 +62,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
             o.gallery = true;
         } else if (a == "--print-digest") {
             o.printDigest = true;
+        } else if (a == "--capture-only") {
+            o.captureOnly = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return r;
         } else if (a == "--record") {
@@ -110,6 +113,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         r.error = "--headless needs --frames N (or --replay FILE)";
     else if (!o.screenshot.empty() && o.frames < 0)
         r.error = "--screenshot needs --frames N";
+    else if (o.captureOnly && o.screenshot.empty())
+        r.error = "--capture-only needs --screenshot FILE";
     else if (!o.screenshot.empty() && o.headless)
         r.error = "--screenshot needs a window (drop --headless)";
     else if (!o.record.empty() && !o.replay.empty())

@@ -20,6 +20,7 @@
 #include "prefabs/rail_button_icons.h"
 #include "prefabs/rail_prefabs.h"
 #include "prefabs/rail_project_prefabs.h"
+#include "prefabs/rate_panel_prefab.h"
 #include "prefabs/station_prefabs.h"
 #include "prefabs/terrain_prefabs.h"
 #include "prefabs/train_prefabs.h"
@@ -27,6 +28,7 @@
 #include "progress/game_level_view.h"
 #include "progress/game_money_view.h"
 #include "progress/game_time_view.h"
+#include "scenes/level_panels.h"
 #include "track/button_script.h"
 #include "track/drag2.h"
 #include "track/rail.h"
@@ -256,6 +258,7 @@ void RegisterLevelScenePrefabs() {
     RegisterRailProjectPrefabs();
     RegisterStationPrefabs();
     RegisterTrainPrefabs();
+    RegisterRatePanelPrefab();
 }
 
 LevelScene BuildLevelScene(engine::Scene& s, const LevelSceneOptions& options) {
@@ -284,6 +287,8 @@ LevelScene BuildLevelScene(engine::Scene& s, const LevelSceneOptions& options) {
     BuildTrackBuilding(s, out);
     BuildHud(s, out);
     if (options.runtime) out.runtime = BuildRuntime(s, out);
+    // Last: the fader it ends with must stay the canvas's last child.
+    BuildLevelPanels(s, out);
     return out;
 }
 

@@ -4,8 +4,8 @@
 // "TextGoal", "TextLevel", "TextYear", "TextMoney", "TextTrains") and the two side strips (the
 // right one, "PanelInterfaceRight", holds the six rail buttons tagged "RailButton"), the drag
 // ghosts "quarter rail" and "straight rail", the project builder, "RailsContainer",
-// "RailDestroyer" and the level runtime object "GameController" (startup and the level
-// selector, which attaches the level script).
+// "RailDestroyer", the level runtime object "GameController" (startup and the level selector,
+// which attaches the level script), and the panels over all of it (scenes/level_panels.h).
 //
 // Tests build the same scene, or only the parts they need.
 
@@ -17,6 +17,7 @@ namespace engine {
 class Camera;
 class GameObject;
 namespace ui {
+class Button;
 class Canvas;
 class RectTransform;
 }  // namespace ui
@@ -32,6 +33,7 @@ class GameMoneyView;
 class GameTimeView;
 class MainCameraScript;
 class RailProjectManager;
+class ScreenFader;
 class TerrainGenerator;
 class startup;
 
@@ -61,9 +63,12 @@ struct LevelScene {
     GameTimeView* year = nullptr;
     TerrainGenerator* terrain = nullptr;
     startup* runtime = nullptr;
+    // The pause button on the left strip, and the fader over everything (scenes/level_panels.h).
+    engine::ui::Button* pauseButton = nullptr;
+    ScreenFader* fader = nullptr;
 };
 
-// Every template the level scene uses: rails, projects, stations, trains.
+// Every template the level scene uses: rails, projects, stations, trains, the rate prompt.
 void RegisterLevelScenePrefabs();
 
 // Builds the level scene into s (RegisterLevelScenePrefabs first).

@@ -16,12 +16,15 @@ region_mean() {
     -format '%[fx:int(255*r+0.5)] %[fx:int(255*g+0.5)] %[fx:int(255*b+0.5)]' info:
 }
 
-# Fraction of a region's pixels within `tol` (sum of channel differences, 0..765) of a colour.
+# Fraction of a region's pixels within `tol` (sum of channel differences, 0..765) of a colour:
+# the absolute difference from a flat image of that colour, summed over the channels, is under
+# the threshold. (Per-pixel -fx expressions would take seconds on a full-HD region.)
 region_fraction() {
-  local r g b
-  read -r r g b <<<"$(_hex "$5")"
-  convert "$IMG" -crop "${3}x${4}+${1}+${2}" +repage -colorspace sRGB \
-    -fx "(abs(r*255-$r)+abs(g*255-$g)+abs(b*255-$b))<$6 ? 1 : 0" -format '%[fx:mean]' info:
+  local cut
+  cut=$(awk -v t="$6" 'BEGIN { printf "%.6f", (t - 0.5) * 100 / 255 }')
+  convert "$IMG" -crop "${3}x${4}+${1}+${2}" +repage -colorspace sRGB -alpha off \
+    \( +clone -fill "$5" -colorize 100 \) -compose difference -composite \
+    -separate -evaluate-sequence add -threshold "${cut}%" -format '%[fx:1-mean]' info:
 }
 
 _report() {

@@ -45,7 +45,7 @@ write_recording() {
 run() {  # run <name> <w> <h> <frames> [railwright args...]
   local name=$1 w=$2 h=$3 frames=$4
   shift 4
-  if ! "$exe" --level 3 --window "${w}x${h}" --frames "$frames" --screenshot "$work/$name.png" \
+  if ! "$exe" --level 3 --window "${w}x${h}" --frames "$frames" --capture-only --screenshot "$work/$name.png" \
       --data-dir "$work/data-$name" "$@" 2>"$work/$name.err"; then
     echo "FAIL: railwright ($name) failed"; cat "$work/$name.err"; exit 1
   fi
@@ -70,8 +70,10 @@ for size in "1280 720" "1920 1080"; do
   echo "== $W x $H"
 
   # The first train leaves Red about 6 s into the level.
+  # The scene fades in from black during its first second of real time.
+  write_recording "$work/start.rec" "$W" "$H" 15 0.1
   write_recording "$work/idle.rec" "$W" "$H" 90 0.1
-  run "start-$W" "$W" "$H" 5 --seed 5
+  run "start-$W" "$W" "$H" 15 --replay "$work/start.rec"
   run "train-$W" "$W" "$H" 90 --replay "$work/idle.rec"
   # The straight 315 button (the sixth, its centre 90 reference units above the bottom) dragged
   # onto cell (3, 4): the ghost sits where (X + 7, Z - 24) is under the pointer.

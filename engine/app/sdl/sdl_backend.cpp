@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/app/app.h"
@@ -43,8 +44,11 @@ std::string SdlBackend::Init(int width, int height) {
     const Uint32 flags =
         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
     // Flat-shaded models want smooth edges; a system without multisampling still gets a window.
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
+    // RAILWRIGHT_MSAA sets the sample count (0: none), for weak or software-rendered displays.
+    int samples = 4;
+    if (const char* v = std::getenv("RAILWRIGHT_MSAA")) samples = std::clamp(std::atoi(v), 0, 16);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
     window_ = SDL_CreateWindow("Railwright", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                height, flags);
     if (window_) context_ = SDL_GL_CreateContext(window_);

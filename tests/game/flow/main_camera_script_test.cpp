@@ -279,9 +279,13 @@ TEST_P(GameOverLayout, RestartButtonAndOffersFollowTheCause) {
     EXPECT_EQ(pos, k.extension ? Vector2(-450, 55) : Vector2(0, 55));
     EXPECT_EQ(size, k.extension ? Vector2(320, 297) : Vector2(403, 195));
     EXPECT_EQ(p.buttonSeeAds->gameObject()->activeSelf(), k.seeAds);
-    if (k.seeAds) EXPECT_EQ(p.buttonSeeAds->anchoredPosition, Vector2(380, 55));
+    if (k.seeAds) {
+        EXPECT_EQ(p.buttonSeeAds->anchoredPosition, Vector2(380, 55));
+    }
     EXPECT_EQ(p.buttonSpendBonus->activeSelf(), k.spend);
-    if (k.spend) EXPECT_EQ(p.textCountBonus->text(), "x" + std::to_string(k.stock));
+    if (k.spend) {
+        EXPECT_EQ(p.textCountBonus->text(), "x" + std::to_string(k.stock));
+    }
     const std::string text = main().gameoverText->GetComponent<engine::ui::Text>()->text();
     EXPECT_EQ(text, k.byTime ? "Too late: 2020 came." : "Out of money.");
 }

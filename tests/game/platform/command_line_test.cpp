@@ -44,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--window", "10x10"}, "WIDTHxHEIGHT"},
         BadCase{{"--window", "99999x720"}, "WIDTHxHEIGHT"}, BadCase{{"--headless"}, "--frames"},
         BadCase{{"--screenshot", "a.png"}, "--frames"},
+        BadCase{{"--capture-only", "--frames", "3"}, "--screenshot"},
         BadCase{{"--record", "a", "--replay", "b"}, "do not go together"},
         BadCase{{"--data-dir", ""}, "needs a value"}));
 

@@ -1,0 +1,559 @@
+#include "scenes/level_panels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/render/font.h"
+#include "engine/render/texture2d.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/default_controls.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "flow/game_pause.h"
+#include "flow/level_panels.h"
+#include "flow/main_camera_script.h"
+#include "flow/screen_fader.h"
+#include "level/startup.h"
+#include "platform/localization/localized_text.h"
+#include "progress/localized_text_quarnel.h"
+#include "scenes/level_scene.h"
+#include "track/rail_destroyer.h"
+
+namespace game {
+
+namespace panel_kit {
+
+namespace {
+
+using engine::Color;
+using engine::Texture2D;
+using engine::Vector2;
+using engine::ui::RectTransform;
+
+// A shape's colour at a point of the texture (pixels, origin bottom left); alpha 0 outside.
+template <class Shade>
+std::shared_ptr<engine::Sprite> Paint(int w, int h, Shade shade, float border = 0) {
+    // 4 x 4 samples a pixel smooth the edges; colours are averaged by their coverage.
+    constexpr int kSamples = 4;
+    auto tex = std::make_shared<Texture2D>(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float r = 0, g = 0, b = 0, a = 0;
+            for (int sy = 0; sy < kSamples; ++sy)
+                for (int sx = 0; sx < kSamples; ++sx) {
+                    const Color c = shade(static_cast<float>(x) + (sx + 0.5f) / kSamples,
+                                          static_cast<float>(y) + (sy + 0.5f) / kSamples);
+                    r += c.r * c.a;
+                    g += c.g * c.a;
+                    b += c.b * c.a;
+                    a += c.a;
+                }
+            const Color out =
+                a > 0 ? Color(r / a, g / a, b / a, a / (kSamples * kSamples)) : Color::Clear();
+            tex->SetPixel(x, y, out);
+        }
+    tex->Apply();
+    auto sprite = engine::Sprite::FromTexture(tex);
+    sprite->border = engine::Vector4(border);
+    return sprite;
+}
+
+// Distance from p to the nearest point of an axis-aligned rectangle shrunk by r (0 inside).
+float RoundedDistance(float x, float y, float w, float h, float r) {
+    const float cx = std::clamp(x, r, w - r), cy = std::clamp(y, r, h - r);
+    return std::hypot(x - cx, y - cy);
+}
+
+bool InsidePolygon(Vector2 p, const std::vector<Vector2>& poly) {
+    bool in = false;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const Vector2 a = poly[i], b = poly[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            in = !in;
+    }
+    return in;
+}
+
+float DistanceToOutline(Vector2 p, const std::vector<Vector2>& poly) {
+    float best = 1e9f;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const Vector2 ab = poly[j] - poly[i];
+        const float t = std::clamp(glm::dot(p - poly[i], ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+        best = std::min(best, glm::length(p - (poly[i] + ab * t)));
+    }
+    return best;
+}
+
+constexpr int kRoundedSize = 64;
+constexpr float kRadius = 16;
+constexpr float kSlice = 20;
+
+}  // namespace
+
+std::shared_ptr<engine::Sprite> RoundedSprite() {
+    static const auto sprite = Paint(
+        kRoundedSize, kRoundedSize,
+        [](float x, float y) {
+            const float n = kRoundedSize;
+            return RoundedDistance(x, y, n, n, kRadius) <= kRadius ? Color::White()
+                                                                   : Color::Clear();
+        },
+        kSlice);
+    return sprite;
+}
+
+std::shared_ptr<engine::Sprite> ButtonSprite() {
+    // The darker lower lip makes the button read as something to press.
+    static const auto sprite = Paint(
+        kRoundedSize, kRoundedSize,
+        [](float x, float y) {
+            const float n = kRoundedSize;
+            if (RoundedDistance(x, y, n, n, kRadius) > kRadius) return Color::Clear();
+            return y < 6 ? Color(0.7f, 0.7f, 0.7f, 1) : Color::White();
+        },
+        kSlice);
+    return sprite;
+}
+
+std::shared_ptr<engine::Sprite> DiscSprite() {
+    static const auto sprite = Paint(64, 64, [](float x, float y) {
+        return std::hypot(x - 32, y - 32) <= 31 ? Color::White() : Color::Clear();
+    });
+    return sprite;
+}
+
+std::shared_ptr<engine::Sprite> PlaySprite() {
+    static const auto sprite = Paint(64, 64, [](float x, float y) {
+        static const std::vector<Vector2> tri = {{14, 6}, {58, 32}, {14, 58}};
+        return InsidePolygon({x, y}, tri) ? Color::White() : Color::Clear();
+    });
+    return sprite;
+}
+
+std::shared_ptr<engine::Sprite> StarSprite() {
+    static const auto sprite = Paint(96, 96, [](float x, float y) {
+        static const std::vector<Vector2> star = [] {
+            std::vector<Vector2> v;
+            for (int i = 0; i < 10; ++i) {
+                const float r = i % 2 == 0 ? 46.0f : 19.0f;
+                const float a = (90.0f + 36.0f * static_cast<float>(i)) * engine::kDeg2Rad;
+                v.emplace_back(48 + r * std::cos(a), 46 + r * std::sin(a));
+            }
+            return v;
+        }();
+        const Vector2 p(x, y);
+        if (!InsidePolygon(p, star)) return Color::Clear();
+        return DistanceToOutline(p, star) < 4.5f ? Color::Hex(0xB7791F) : Color::Hex(0xF2C14E);
+    });
+    return sprite;
+}
+
+void Anchor(engine::ui::RectTransform* rt, Vector2 at, Vector2 pos, Vector2 size) {
+    rt->anchorMin = rt->anchorMax = rt->pivot = at;
+    rt->anchoredPosition = pos;
+    rt->sizeDelta = size;
+}
+
+engine::ui::Image* Backdrop(engine::Scene& s, std::string name, engine::Transform* parent) {
+    engine::ui::Image* dim = engine::ui::CreateImage(s, std::move(name), parent, Vector2(0), kDim);
+    dim->rectTransform()->Stretch();
+    dim->raycastTarget = true;
+    return dim;
+}
+
+RectTransform* Box(engine::Scene& s, engine::Transform* parent, Vector2 size) {
+    RectTransform* box = engine::ui::CreateRect(s, "Box", parent, size);
+    Anchor(box, Vector2(0.5f), Vector2(0), size);
+    engine::ui::Image* shadow =
+        engine::ui::CreateImage(s, "Shadow", box->transform(), Vector2(0), Color(0, 0, 0, 0.3f));
+    engine::ui::Image* paper =
+        engine::ui::CreateImage(s, "Paper", box->transform(), Vector2(0), kPaper);
+    for (engine::ui::Image* img : {shadow, paper}) {
+        img->sprite = RoundedSprite();
+        img->type = engine::ui::Image::Type::Sliced;
+        img->rectTransform()->Stretch();
+    }
+    shadow->raycastTarget = false;
+    shadow->rectTransform()->SetOffsetMin(Vector2(0, -8));
+    shadow->rectTransform()->SetOffsetMax(Vector2(0, -8));
+    return box;
+}
+
+engine::ui::Text* PhraseText(engine::Scene& s, std::string name, engine::Transform* parent,
+                             const std::string& phrase, Vector2 size, float top, int fontSize,
+                             bool bold) {
+    engine::ui::Text* t =
+        engine::ui::CreateText(s, std::move(name), parent, size, "", fontSize, kInk);
+    engine::ui::RectTransform* rt = t->rectTransform();
+    rt->anchorMin = rt->anchorMax = rt->pivot = Vector2(0.5f, 1);
+    rt->anchoredPosition = Vector2(0, -top);
+    t->alignment = engine::TextAnchor::MiddleCenter;
+    if (bold) t->font = engine::Font::Default(true);
+    // Some phrases run longer in Russian: shrink rather than spill out of the box.
+    t->resizeTextForBestFit = true;
+    t->resizeTextMaxSize = fontSize;
+    t->resizeTextMinSize = std::min(fontSize, 16);
+    t->gameObject()->AddComponent<LocalizedText>()->SetPhrase(phrase);
+    return t;
+}
+
+engine::ui::Button* PhraseButton(engine::Scene& s, std::string name, engine::Transform* parent,
+                                 const std::string& phrase, Vector2 size, ButtonStyle style) {
+    const bool primary = style == ButtonStyle::Primary;
+    engine::ui::Button* b = engine::ui::CreateButton(s, std::move(name), parent, size, "",
+                                                     primary ? kPrimary : kSecondary);
+    auto* img = b->GetComponent<engine::ui::Image>();
+    img->sprite = ButtonSprite();
+    img->type = engine::ui::Image::Type::Sliced;
+    b->colors.pressedColor = Color(0.72f, 0.72f, 0.72f, 1);
+
+    auto* label = b->transform()->Find("Text")->gameObject()->GetComponent<engine::ui::Text>();
+    const int fontSize = static_cast<int>(std::clamp(size.y * 0.34f, 24.0f, 34.0f));
+    label->fontSize = fontSize;
+    label->color = primary ? Color::White() : kInk;
+    if (primary) label->font = engine::Font::Default(true);
+    label->resizeTextForBestFit = true;
+    label->resizeTextMaxSize = fontSize;
+    label->resizeTextMinSize = 16;
+    // Clear of the rounded corners, and of the lip at the bottom.
+    label->rectTransform()->SetOffsetMin(Vector2(18, 10));
+    label->rectTransform()->SetOffsetMax(Vector2(-18, -6));
+    label->gameObject()->AddComponent<LocalizedText>()->SetPhrase(phrase);
+    return b;
+}
+
+engine::ui::Image* AdvertMark(engine::Scene& s, std::string name, engine::Transform* parent,
+                              float size) {
+    engine::ui::Image* disc =
+        engine::ui::CreateImage(s, std::move(name), parent, Vector2(size), kAdvert);
+    disc->sprite = DiscSprite();
+    disc->raycastTarget = false;
+    engine::ui::Image* play =
+        engine::ui::CreateImage(s, "Play", disc->transform(), Vector2(size * 0.5f));
+    play->sprite = PlaySprite();
+    play->raycastTarget = false;
+    // The triangle's weight sits left of its box's centre.
+    play->rectTransform()->anchoredPosition = Vector2(size * 0.04f, 0);
+    return disc;
+}
+
+}  // namespace panel_kit
+
+namespace {
+
+using engine::Color;
+using engine::Ref;
+using engine::Vector2;
+using engine::ui::Button;
+using engine::ui::Image;
+using engine::ui::RectTransform;
+using engine::ui::Text;
+using namespace panel_kit;
+
+constexpr Vector2 kCentre(0.5f);
+constexpr Vector2 kTop(0.5f, 1);
+constexpr Vector2 kBottom(0.5f, 0);
+const Color kLossInk = Color::Hex(0xB3152B);
+
+// The controller's operation on a click; nothing once the controller is gone.
+void Bind(Button* b, MainCameraScript* controller, void (MainCameraScript::*op)()) {
+    b->onClick.AddListener([c = Ref<MainCameraScript>(controller), op] {
+        if (MainCameraScript* m = c.get()) (m->*op)();
+    });
+}
+
+RectTransform* Rect(Button* b) {
+    return b->GetComponent<RectTransform>();
+}
+RectTransform* LabelRect(Button* b) {
+    return b->transform()->Find("Text")->gameObject()->GetComponent<RectTransform>();
+}
+
+// Lays the shown buttons out top-down from `top`, `pitch` apart; returns where the next row
+// would go.
+float StackColumn(std::initializer_list<Button*> buttons, float top, float pitch) {
+    for (Button* b : buttons) {
+        if (!b->gameObject()->activeSelf()) continue;
+        Rect(b)->anchorMin = Rect(b)->anchorMax = Rect(b)->pivot = kTop;
+        Rect(b)->anchoredPosition = Vector2(0, -top);
+        top += pitch;
+    }
+    return top;
+}
+
+// "x2" on a dark disc: how many 7-year extensions are stored.
+Text* CountBadge(engine::Scene& s, engine::Transform* parent, Vector2 at, Vector2 pos, float size) {
+    Image* disc = engine::ui::CreateImage(s, "CountBadge", parent, Vector2(size), kInk);
+    disc->sprite = DiscSprite();
+    disc->raycastTarget = false;
+    Anchor(disc->rectTransform(), at, pos, Vector2(size));
+    Text* count = engine::ui::CreateText(s, "TextCountBonus", disc->transform(), Vector2(0), "",
+                                         static_cast<int>(size * 0.42f), Color::White());
+    count->rectTransform()->Stretch();
+    count->alignment = engine::TextAnchor::MiddleCenter;
+    count->font = engine::Font::Default(true);
+    count->horizontalOverflow = engine::ui::HorizontalWrapMode::Overflow;
+    return count;
+}
+
+// A tall offer button: its picture in the upper part, the label below it.
+void TallButtonLayout(Button* b, float pictureHeight) {
+    LabelRect(b)->SetOffsetMax(Vector2(-18, -pictureHeight));
+}
+
+void BuildPauseButton(engine::Scene& s, LevelScene& out) {
+    // Level with the first rail button of the right strip.
+    constexpr float kSize = 100, kTopGap = 40;
+    Button* b = engine::ui::CreateButton(s, "ButtonPause", out.panelLeft->transform(),
+                                         Vector2(kSize), "", kPaper);
+    auto* img = b->GetComponent<Image>();
+    img->sprite = ButtonSprite();
+    img->type = Image::Type::Sliced;
+    Anchor(Rect(b), kTop, Vector2(0, -kTopGap), Vector2(kSize));
+    // No words on it: the label the control came with goes.
+    b->transform()->Find("Text")->gameObject()->SetActive(false);
+    for (float x : {-13.0f, 13.0f}) {
+        Image* bar = engine::ui::CreateImage(s, "Bar", b->transform(), Vector2(16, 50), kInk);
+        bar->sprite = RoundedSprite();
+        bar->type = Image::Type::Sliced;
+        bar->raycastTarget = false;
+        Anchor(bar->rectTransform(), kCentre, Vector2(x, 2), Vector2(16, 50));
+    }
+    Bind(b, out.controller, &MainCameraScript::ToSettings);
+    out.pauseButton = b;
+}
+
+// The pause menu; returns its restart button, bound once the confirmation exists.
+Button* BuildPausePanel(engine::Scene& s, engine::Transform* canvas, MainCameraScript* c) {
+    constexpr float kWidth = 560, kButtonWidth = 460, kButtonHeight = 96, kPitch = 110;
+    Image* root = Backdrop(s, "PanelPause", canvas);
+    RectTransform* box = Box(s, root->transform(), Vector2(kWidth, 600));
+    // A little above the middle, to leave room for the advert note under it.
+    box->anchoredPosition = Vector2(0, 30);
+    engine::Transform* p = box->transform();
+    PhraseText(s, "TextTitle", p, "PauseTitle", Vector2(kWidth - 60, 64), 26, 44, true);
+
+    const Vector2 size(kButtonWidth, kButtonHeight);
+    Button* resume = PhraseButton(s, "ButtonResume", p, "PauseResume", size, ButtonStyle::Primary);
+    Button* restart =
+        PhraseButton(s, "ButtonRestart", p, "PauseRestart", size, ButtonStyle::Secondary);
+    Button* hangar = PhraseButton(s, "ButtonToHangar", p, "ToHangar", size, ButtonStyle::Secondary);
+    Button* exit = PhraseButton(s, "ButtonExit", p, "PauseExit", size, ButtonStyle::Secondary);
+    // Opening the menu sets these two labels' right edges (left of the advert marks, or flush);
+    // they start flush.
+    for (Button* b : {restart, hangar}) {
+        LabelRect(b)->SetOffsetMin(Vector2(0, 4));
+        LabelRect(b)->SetOffsetMax(Vector2(0));
+    }
+    // The hangar scene is not built yet, so there is nowhere to go.
+    hangar->gameObject()->SetActive(false);
+    float bottom = StackColumn({resume, restart, hangar, exit}, 112, kPitch);
+
+    // The box ends under the last button shown.
+    box->sizeDelta.y = bottom - (kPitch - kButtonHeight) + 26;
+
+    // Advert marks: one on the restart button (its label moves left to make room), and a note
+    // hanging under the box that a restart comes after an advert. The note's label is inside the
+    // mark, so the two show and hide together.
+    Image* mark1 = AdvertMark(s, "AdImage1", restart->transform(), 40);
+    Anchor(mark1->rectTransform(), Vector2(1, 0.5f), Vector2(-10, 2), Vector2(40));
+    const Vector2 noteSize(kWidth - 40, 60);
+    Image* mark2 = engine::ui::CreateImage(s, "AdImage2", box->transform(), noteSize, kPaper);
+    mark2->sprite = RoundedSprite();
+    mark2->type = Image::Type::Sliced;
+    mark2->rectTransform()->anchorMin = mark2->rectTransform()->anchorMax = kBottom;
+    mark2->rectTransform()->pivot = kTop;
+    mark2->rectTransform()->anchoredPosition = Vector2(0, -14);
+    Image* play = AdvertMark(s, "Mark", mark2->transform(), 40);
+    Anchor(play->rectTransform(), Vector2(0, 0.5f), Vector2(12, 0), Vector2(40));
+    Text* note =
+        engine::ui::CreateText(s, "TextADAttention", mark2->transform(), Vector2(0), "", 22, kInk);
+    note->rectTransform()->Stretch();
+    note->rectTransform()->SetOffsetMin(Vector2(64, 4));
+    note->rectTransform()->SetOffsetMax(Vector2(-14, -4));
+    note->alignment = engine::TextAnchor::MiddleLeft;
+    note->resizeTextForBestFit = true;
+    note->resizeTextMaxSize = 22;
+    note->resizeTextMinSize = 14;
+    note->gameObject()->AddComponent<LocalizedText>()->SetPhrase("AdAttention");
+    for (engine::GameObject* g : {mark1->gameObject(), mark2->gameObject(), note->gameObject()})
+        g->SetActive(false);
+
+    Bind(resume, c, &MainCameraScript::ButtonResume);
+    Bind(hangar, c, &MainCameraScript::ToAngar);
+    Bind(exit, c, &MainCameraScript::ButtonExit);
+    c->pausePanel = root->gameObject();
+    c->AdImage1 = mark1->gameObject();
+    c->AdImage2 = mark2->gameObject();
+    c->TextADAttention = note->gameObject();
+    c->textAd1 = LabelRect(restart);
+    c->textAd2 = LabelRect(hangar);
+    c->textToHangar = LabelRect(hangar)->gameObject()->GetComponent<LocalizedText>();
+    root->gameObject()->SetActive(false);
+    return restart;
+}
+
+RestartLevelConfirmPanel* BuildRestartPanel(engine::Scene& s, engine::Transform* canvas,
+                                            MainCameraScript* c) {
+    constexpr float kWidth = 720;
+    Image* root = Backdrop(s, "PanelRestartLevel", canvas);
+    RectTransform* box = Box(s, root->transform(), Vector2(kWidth, 280));
+    // Above the middle, to leave room for the extension offer under it.
+    box->anchoredPosition = Vector2(0, 50);
+    engine::Transform* p = box->transform();
+    PhraseText(s, "TextTitle", p, "RestartConfirmTitle", Vector2(kWidth - 60, 96), 24, 40, true);
+
+    const Vector2 size(300, 100);
+    Button* yes =
+        PhraseButton(s, "ButtonRestartYes", p, "RestartConfirmYes", size, ButtonStyle::Primary);
+    Anchor(Rect(yes), kTop, Vector2(-160, -140), size);
+    Button* no =
+        PhraseButton(s, "ButtonRestartNo", p, "RestartConfirmNo", size, ButtonStyle::Secondary);
+    Anchor(Rect(no), kTop, Vector2(160, -140), size);
+
+    // Spending a stored extension instead of restarting, under the box; shown only while there
+    // is one.
+    const Vector2 spendSize(620, 96);
+    Button* spend = PhraseButton(s, "ButtonSpendBonus", p, "SpendBonusAdditionalTime", spendSize,
+                                 ButtonStyle::Secondary);
+    Anchor(Rect(spend), kBottom, Vector2(0, -18), spendSize);
+    Rect(spend)->pivot = kTop;
+    LabelRect(spend)->SetOffsetMax(Vector2(-84, -6));
+    Text* count = CountBadge(s, spend->transform(), Vector2(1, 0.5f), Vector2(-16, 2), 60);
+    spend->gameObject()->SetActive(false);
+
+    auto* panel = root->gameObject()->AddComponent<RestartLevelConfirmPanel>();
+    panel->buttonSpendBonus = spend->gameObject();
+    panel->textCountBonus = count;
+    Bind(yes, c, &MainCameraScript::ButtonRestartLevel);
+    no->onClick.AddListener([g = Ref<engine::GameObject>(root->gameObject())] {
+        if (g) g->SetActive(false);
+    });
+    c->restartLevelPanel = root->gameObject();
+    root->gameObject()->SetActive(false);
+    return panel;
+}
+
+void BuildNextLevelPanel(engine::Scene& s, engine::Transform* canvas, MainCameraScript* c) {
+    constexpr float kWidth = 760;
+    Image* root = Backdrop(s, "PanelNextLevel", canvas);
+    RectTransform* box = Box(s, root->transform(), Vector2(kWidth, 490));
+    engine::Transform* p = box->transform();
+    for (int i = -1; i <= 1; ++i) {
+        const float size = i == 0 ? 72.0f : 56.0f;
+        Image* star = engine::ui::CreateImage(s, "Star", p, Vector2(size));
+        star->sprite = StarSprite();
+        star->raycastTarget = false;
+        Anchor(star->rectTransform(), kTop,
+               Vector2(72.0f * static_cast<float>(i), i == 0 ? -18 : -30), Vector2(size));
+    }
+    PhraseText(s, "TextTitle", p, "LevelCompleteTitle", Vector2(kWidth - 60, 60), 96, 44, true);
+
+    Text* message =
+        engine::ui::CreateText(s, "TextNextLevel", p, Vector2(kWidth - 80, 170), "", 28, kInk);
+    Anchor(message->rectTransform(), kTop, Vector2(0, -164), Vector2(kWidth - 80, 170));
+    message->alignment = engine::TextAnchor::MiddleCenter;
+    message->resizeTextForBestFit = true;
+    message->resizeTextMaxSize = 28;
+    message->resizeTextMinSize = 16;
+
+    const Vector2 size(420, 100);
+    Button* next = PhraseButton(s, "ButtonNextLevel", p, "NextLevel", size, ButtonStyle::Primary);
+    Anchor(Rect(next), kBottom, Vector2(0, 34), size);
+    next->onClick.AddListener([m = Ref<MainCameraScript>(c)] {
+        if (m) m->ButtonNextLevel(false);
+    });
+    c->nextLevelPanel = root->gameObject();
+    c->nextLevelText = message;
+    root->gameObject()->SetActive(false);
+}
+
+void BuildGameOverPanel(engine::Scene& s, engine::Transform* canvas, MainCameraScript* c) {
+    // Wide enough for the extension layout, whose restart button stands 450 left of the centre
+    // and the offer 380 right of it.
+    constexpr float kWidth = 1240;
+    Image* root = Backdrop(s, "PanelGameOver", canvas);
+    RectTransform* box = Box(s, root->transform(), Vector2(kWidth, 600));
+    engine::Transform* p = box->transform();
+    Text* title = PhraseText(s, "TextTitle", p, "GameOverTitle", Vector2(900, 64), 24, 48, true);
+    title->color = kLossInk;
+
+    Text* message = engine::ui::CreateText(s, "TextGameOver", p, Vector2(1040, 140), "", 30, kInk);
+    Anchor(message->rectTransform(), kTop, Vector2(0, -98), Vector2(1040, 140));
+    message->alignment = engine::TextAnchor::MiddleCenter;
+    message->resizeTextForBestFit = true;
+    message->resizeTextMaxSize = 30;
+    message->resizeTextMinSize = 16;
+    auto* quarnel = message->gameObject()->AddComponent<LocalizedTextQuarnel>();
+    quarnel->phraseName = "GameOverTime";
+
+    // Both layouts keep the buttons standing on the box's bottom edge, 55 above it.
+    Button* restart = PhraseButton(s, "ButtonRestartGameover", p, "RestartGameover",
+                                   Vector2(403, 195), ButtonStyle::Primary);
+    Anchor(Rect(restart), kBottom, Vector2(0, 55), Vector2(403, 195));
+    Bind(restart, c, &MainCameraScript::ButtonRestartGameover);
+
+    const Vector2 offerSize(440, 297);
+    Button* seeAds = PhraseButton(s, "ButtonSeeAds", p, "Plus7YearsForAdvert", offerSize,
+                                  ButtonStyle::Secondary);
+    Anchor(Rect(seeAds), kBottom, Vector2(380, 55), offerSize);
+    Image* mark = AdvertMark(s, "AdImage", seeAds->transform(), 84);
+    Anchor(mark->rectTransform(), kTop, Vector2(0, -26), Vector2(84));
+    TallButtonLayout(seeAds, 120);
+    seeAds->gameObject()->SetActive(false);
+
+    Button* spend = PhraseButton(s, "ButtonSpendBonus", p, "SpendBonusAdditionalTime", offerSize,
+                                 ButtonStyle::Secondary);
+    Anchor(Rect(spend), kBottom, Vector2(380, 55), offerSize);
+    Text* count = CountBadge(s, spend->transform(), kTop, Vector2(0, -26), 84);
+    TallButtonLayout(spend, 120);
+    spend->gameObject()->SetActive(false);
+
+    auto* panel = root->gameObject()->AddComponent<GameOverPanel>();
+    panel->buttonRestart = Rect(restart);
+    panel->buttonSeeAds = Rect(seeAds);
+    panel->buttonSpendBonus = spend->gameObject();
+    panel->textCountBonus = count;
+    c->gameoverPanel = root->gameObject();
+    c->gameoverText = quarnel;
+    root->gameObject()->SetActive(false);
+}
+
+ScreenFader* BuildFader(engine::Scene& s, engine::Transform* canvas) {
+    Image* img = engine::ui::CreateImage(s, "FaderPanel", canvas, Vector2(0), Color(0, 0, 0, 1));
+    img->rectTransform()->Stretch();
+    auto* fader = img->gameObject()->AddComponent<ScreenFader>();
+    fader->img = img;
+    return fader;
+}
+
+}  // namespace
+
+void BuildLevelPanels(engine::Scene& s, LevelScene& out) {
+    MainCameraScript* c = out.controller;
+    engine::Transform* canvas = out.canvas->transform();
+
+    BuildPauseButton(s, out);
+    Button* restart = BuildPausePanel(s, canvas, c);
+    RestartLevelConfirmPanel* confirm = BuildRestartPanel(s, canvas, c);
+    restart->onClick.AddListener([p = Ref<RestartLevelConfirmPanel>(confirm)] {
+        if (p) p->ShowPanel();
+    });
+    BuildNextLevelPanel(s, canvas, c);
+    BuildGameOverPanel(s, canvas, c);
+    out.fader = BuildFader(s, canvas);
+    c->screenFader = out.fader;
+
+    if (engine::GameObject* g = s.Find("RailDestroyer"))
+        c->railDestroyer = g->GetComponent<RailDestroyer>();
+    if (out.runtime) c->startupComponent = out.runtime;
+    out.mainCamera->AddComponent<GamePause>()->st = out.runtime;
+}
+
+}  // namespace game
