@@ -8,7 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "flow/level_panels.h"
 #include "flow/main_camera_script.h"
-#include "scenes/level_panels.h"
+#include "prefabs/panel_kit.h"
 
 namespace game {
 

@@ -6,6 +6,12 @@ FAILED=0
 KEEP=""
 
 image_use() { IMG=$1; }
+
+# Positions in reference units of the 1280-wide canvas: `reference_width_for W` once per screen
+# size, then `at 100` gives the pixel for 100 units on a screen W pixels wide.
+_K=1
+reference_width_for() { _K=$(awk -v w="$1" 'BEGIN { print w / 1280 }'); }
+at() { awk -v k="$_K" -v v="$1" 'BEGIN { printf "%d", v * k + 0.5 }'; }
 keep_on_failure() { KEEP=$1; }
 
 _hex() { local h=$1; echo $((16#${h:1:2})) $((16#${h:3:2})) $((16#${h:5:2})); }

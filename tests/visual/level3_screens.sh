@@ -65,8 +65,7 @@ changed_pixels() {
 
 for size in "1280 720" "1920 1080"; do
   read -r W H <<<"$size"
-  k=$(awk -v w="$W" 'BEGIN { print w / 1280 }')
-  at() { awk -v k="$k" -v v="$1" 'BEGIN { printf "%d", v * k + 0.5 }'; }
+  reference_width_for "$W"
   echo "== $W x $H"
 
   # The first train leaves Red about 6 s into the level.

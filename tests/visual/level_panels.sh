@@ -29,8 +29,7 @@ write_recording() {
 
 for size in "1280 720" "1920 1080"; do
   read -r W H <<<"$size"
-  k=$(awk -v w="$W" 'BEGIN { print w / 1280 }')
-  at() { awk -v k="$k" -v v="$1" 'BEGIN { printf "%d", v * k + 0.5 }'; }
+  reference_width_for "$W"
   echo "== $W x $H"
   write_recording "$work/pause-$W.rec" "$W" "$H"
   shot="$work/pause-$W.png"
