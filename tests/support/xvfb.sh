@@ -19,3 +19,13 @@ start_xvfb() {
   fi
   export DISPLAY=":$n" LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
 }
+
+# The start of a screenshot test: exe (the game under test: $RW_EXE or <build>/railwright), work
+# (a scratch folder, removed on exit) and a private Xvfb of the given size, stopped on exit.
+begin_screenshot_test() {
+  local build=$1 w=${2:-1280} h=${3:-720}
+  exe=${RW_EXE:-$build/railwright}
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"; kill "${XVFB_PID:-}" 2>/dev/null || true' EXIT
+  start_xvfb "$w" "$h"
+}

@@ -8,11 +8,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/xvfb.sh"
 source "$here/image_checks.bash"
 source "$here/gallery_expectations.bash"
-exe=${RW_EXE:-$build/railwright}
-work=$(mktemp -d)
-trap 'rm -rf "$work"; kill "${XVFB_PID:-}" 2>/dev/null || true' EXIT
 
-start_xvfb
+begin_screenshot_test "$build"
 shot="$work/gallery.png"
 if ! "$exe" --gallery --screenshot "$shot" --frames 30 --data-dir "$work/data" 2>"$work/stderr"; then
   echo "FAIL: railwright --gallery --screenshot failed"; cat "$work/stderr"; exit 1

@@ -8,11 +8,8 @@ build=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/xvfb.sh"
 source "$here/image_checks.bash"
-exe=${RW_EXE:-$build/railwright}
-work=$(mktemp -d)
-trap 'rm -rf "$work"; kill "${XVFB_PID:-}" 2>/dev/null || true' EXIT
 
-start_xvfb 1920 1080
+begin_screenshot_test "$build" 1920 1080
 
 # Screen point of a world point (x, y, z) under the level camera for 16:9 screens (camera at
 # (-38, 50, 50), pitch 20.5 degrees, looking along +X, orthographic half height 62.2 / a).

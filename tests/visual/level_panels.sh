@@ -7,11 +7,8 @@ build=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/xvfb.sh"
 source "$here/image_checks.bash"
-exe=${RW_EXE:-$build/railwright}
-work=$(mktemp -d)
-trap 'rm -rf "$work"; kill "${XVFB_PID:-}" 2>/dev/null || true' EXIT
 
-start_xvfb 1920 1080
+begin_screenshot_test "$build" 1920 1080
 
 # Six long frames cover the fade-in from black, which runs on real time (2.4 s; game time only
 # moves 0.1 s a frame); then Escape is held for two frames, and one frame more: 10 frames.

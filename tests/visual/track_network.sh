@@ -7,11 +7,8 @@ build=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/xvfb.sh"
 source "$here/image_checks.bash"
-exe=${RW_EXE:-$build/railwright}
-work=$(mktemp -d)
-trap 'rm -rf "$work"; kill "${XVFB_PID:-}" 2>/dev/null || true' EXIT
 
-start_xvfb
+begin_screenshot_test "$build"
 shot="$work/track.png"
 if ! "$exe" --scene TrackShowcase --screenshot "$shot" --frames 20 --data-dir "$work/data" \
     2>"$work/stderr"; then
