@@ -1,14 +1,10 @@
 #include "scenes/level_panels.h"
 
-#include <algorithm>
-#include <cmath>
 #include <initializer_list>
-#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/font.h"
-#include "engine/render/texture2d.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/default_controls.h"
