@@ -18,7 +18,7 @@ namespace engine::ui {
 class Graphic;
 class RectMask2D;
 class CanvasGroup;
-class AspectRatioFitter;
+class RatioFitter;
 class Canvas;
 
 // An axis-aligned rectangle: (x, y) is the lower-left corner.
@@ -102,7 +102,7 @@ class RectTransform : public Component {
     friend class Graphic;
     friend class RectMask2D;
     friend class CanvasGroup;
-    friend class AspectRatioFitter;
+    friend class RatioFitter;
     friend class Canvas;
     friend class Selectable;
 
@@ -111,7 +111,7 @@ class RectTransform : public Component {
     Ref<Graphic> graphic_;
     Ref<RectMask2D> clipper_;
     Ref<CanvasGroup> group_;
-    Ref<AspectRatioFitter> fitter_;
+    Ref<RatioFitter> fitter_;
     // Whether the canvas groups above allowed interaction at the last canvas walk.
     bool groupsInteractable_ = true;
 };

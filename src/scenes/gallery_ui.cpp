@@ -6,10 +6,10 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
-#include "engine/ui/aspect_ratio_fitter.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/default_controls.h"
 #include "engine/ui/mask.h"
+#include "engine/ui/ratio_fitter.h"
 #include "engine/ui/raw_image.h"
 
 namespace game {
@@ -318,8 +318,8 @@ void BuildImages(Scene& s, Transform* canvas, const std::shared_ptr<Sprite>& loo
         TopLeft(CreateImage(s, "FitFrame", p, {}, Color(0, 0, 0, 0.12f)), 174, 502, {140, 140});
     Image* fitted = CreateImage(s, "Fitted", square->transform(), {10, 10});
     fitted->sprite = picture;
-    auto* fitter = fitted->gameObject()->AddComponent<AspectRatioFitter>();
-    fitter->aspectMode = AspectRatioFitter::AspectMode::FitInParent;
+    auto* fitter = fitted->gameObject()->AddComponent<RatioFitter>();
+    fitter->aspectMode = RatioFitter::AspectMode::FitInParent;
     fitter->aspectRatio = 16.0f / 9.0f;
     TopLeft(CreateText(s, "FitLabel", p, {}, "Mask · Маска      16:9 fit", 16, kInk), 16, 650,
             {298, 30});

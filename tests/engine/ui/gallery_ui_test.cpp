@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/ui/aspect_ratio_fitter.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/mask.h"
+#include "engine/ui/ratio_fitter.h"
 #include "engine/ui/raw_image.h"
 #include "scenes/gallery_ui.h"
 #include "ui_test_support.h"
@@ -26,7 +26,7 @@ TEST(GalleryUi, ShowsEveryWidgetAndAllOfItsText) {
     EXPECT_EQ(Count<ScrollRect>(s), 1u);
     EXPECT_GE(Count<Mask>(s), 1u);
     EXPECT_GE(Count<RectMask2D>(s), 2u);  // a Mask is a RectMask2D too
-    EXPECT_EQ(Count<AspectRatioFitter>(s), 1u);
+    EXPECT_EQ(Count<RatioFitter>(s), 1u);
     EXPECT_GE(Count<CanvasGroup>(s), 1u);
     EXPECT_GE(Count<RawImage>(s), 1u);
     int types[3] = {};

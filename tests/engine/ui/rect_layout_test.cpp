@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/ui/aspect_ratio_fitter.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/ratio_fitter.h"
 #include "ui_test_support.h"
 
 using namespace ui_test;
@@ -245,7 +245,7 @@ TEST(RectTransform, ChildrenFollowAParentThatChangesSize) {
 
 struct FitCase {
     const char* name;
-    AspectRatioFitter::AspectMode mode;
+    RatioFitter::AspectMode mode;
     float ratio;
     Vector2 startSize;
     Vector2 size;
@@ -260,7 +260,7 @@ TEST_P(AspectFit, SizesTheElementInA400By300Parent) {
         Canvas* c = CreateCanvas(s, "Canvas");
         RectTransform* panel = CreateRect(s, "Panel", c->transform(), {400, 300});
         rt = CreateRect(s, "Picture", panel->transform(), k.startSize);
-        auto* f = rt->gameObject()->AddComponent<AspectRatioFitter>();
+        auto* f = rt->gameObject()->AddComponent<RatioFitter>();
         f->aspectMode = k.mode;
         f->aspectRatio = k.ratio;
     });
@@ -268,13 +268,13 @@ TEST_P(AspectFit, SizesTheElementInA400By300Parent) {
     EXPECT_NEAR(r.width, k.size.x, 1e-3f);
     EXPECT_NEAR(r.height, k.size.y, 1e-3f);
     // Fitted and enveloping pictures stay centred on the parent.
-    if (k.mode == AspectRatioFitter::AspectMode::FitInParent ||
-        k.mode == AspectRatioFitter::AspectMode::EnvelopeParent) {
+    if (k.mode == RatioFitter::AspectMode::FitInParent ||
+        k.mode == RatioFitter::AspectMode::EnvelopeParent) {
         EXPECT_NEAR(rt->worldRect().center().x, 640, 1e-3f);
     }
 }
 
-using Mode = AspectRatioFitter::AspectMode;
+using Mode = RatioFitter::AspectMode;
 INSTANTIATE_TEST_SUITE_P(
     Modes, AspectFit,
     ::testing::Values(FitCase{"fitWide", Mode::FitInParent, 2, {10, 10}, {400, 200}},

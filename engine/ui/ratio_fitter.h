@@ -12,7 +12,7 @@
 
 namespace engine::ui {
 
-class AspectRatioFitter : public Component {
+class RatioFitter : public Component {
   public:
     enum class AspectMode {
         None,

@@ -1,18 +1,18 @@
-#include "engine/ui/aspect_ratio_fitter.h"
+#include "engine/ui/ratio_fitter.h"
 
 #include "engine/core/game_object.h"
 
 namespace engine::ui {
 
-void AspectRatioFitter::Awake() {
+void RatioFitter::Awake() {
     RectTransform::Of(gameObject())->fitter_ = this;
 }
 
-void AspectRatioFitter::OnDestroy() {
+void RatioFitter::OnDestroy() {
     if (auto* rt = GetComponent<RectTransform>(); rt && rt->fitter_ == this) rt->fitter_.Reset();
 }
 
-void AspectRatioFitter::Fit(RectTransform& rt, const Rect* parent) const {
+void RatioFitter::Fit(RectTransform& rt, const Rect* parent) const {
     if (aspectRatio <= 0) return;
     Vector2 parentSize = parent ? parent->size() : Vector2(0);
     switch (aspectMode) {
