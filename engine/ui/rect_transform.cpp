@@ -2,8 +2,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
-#include "engine/ui/ratio_fitter.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ratio_fitter.h"
 
 namespace engine::ui {
 
