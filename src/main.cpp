@@ -11,6 +11,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/audio/sdl/sdl_audio_device.h"
 #include "engine/core/application.h"
+#include "engine/core/data_file.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_digest.h"
 #include "engine/core/scene_manager.h"
@@ -62,6 +63,10 @@ int main(int argc, char** argv) {
         // The game still runs; nothing it writes will be kept.
         std::fprintf(stderr, "railwright: %s; progress will not be saved\n", err.c_str());
     }
+    // Two copies on one folder would overwrite each other's progress.
+    if (std::string err = engine::LockDataFolder(engine::Application::persistentDataPath());
+        !err.empty())
+        return Fail(err);
 
     uint64_t seed = recording ? recording->seed : opt.seed.value_or(std::random_device{}());
     engine::Random::InitState(seed);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "engine/core/atomic_file.h"
+
 namespace engine {
 
 namespace {
@@ -15,11 +17,39 @@ std::string Hex(const std::string& s) {
     }
     return out;
 }
-std::string Unhex(const std::string& h) {
+// Two hex digits a byte; nullopt for an odd length or anything but hex digits.
+std::optional<std::string> Unhex(const std::string& h) {
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    if (h.size() % 2 != 0) return std::nullopt;
     std::string out;
-    for (size_t i = 0; i + 1 < h.size(); i += 2)
-        out += static_cast<char>(std::stoi(h.substr(i, 2), nullptr, 16));
+    for (size_t i = 0; i < h.size(); i += 2) {
+        int hi = digit(h[i]), lo = digit(h[i + 1]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        out += static_cast<char>(hi * 16 + lo);
+    }
     return out;
+}
+
+// Screen sizes and pointer positions a real run can produce, with room to spare; anything
+// beyond is not a recording of ours.
+constexpr int kMaxScreen = 16384;
+constexpr float kMaxCoordinate = 1e6f;
+
+bool InScreenRange(int w, int h, int lowest) {
+    return w >= lowest && h >= lowest && w <= kMaxScreen && h <= kMaxScreen;
+}
+bool InCoordinateRange(float v) {
+    return v >= -kMaxCoordinate && v <= kMaxCoordinate;
+}
+// True when nothing but blanks is left on the line.
+bool AtEnd(std::istringstream& ls) {
+    ls >> std::ws;
+    return ls.eof();
 }
 }  // namespace
 
@@ -53,15 +83,22 @@ void Recorder::Close() {
 }
 
 std::optional<Recording> Recording::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read the recording " + path;
+    FileRead file = ReadRegularFile(path);
+    if (file.status != FileRead::Status::Ok) {
+        error = "cannot read the recording " + path +
+                (file.error.empty() ? std::string() : " (" + file.error + ")");
         return std::nullopt;
     }
+    return Parse(std::string(file.bytes.begin(), file.bytes.end()), path, error);
+}
+
+std::optional<Recording> Recording::Parse(const std::string& text, const std::string& name,
+                                          std::string& error) {
+    std::istringstream in(text);
     Recording rec;
     std::string line;
     if (!std::getline(in, line) || line != "railwright-recording 1") {
-        error = path + " is not a railwright recording";
+        error = name + " is not a railwright recording";
         return std::nullopt;
     }
     int lineNo = 1;
@@ -75,33 +112,40 @@ std::optional<Recording> Recording::Load(const std::string& path, std::string& e
         if (tag == "seed") {
             ok = static_cast<bool>(ls >> rec.seed);
         } else if (tag == "screen") {
-            ok =
-                static_cast<bool>(ls >> rec.width >> rec.height) && rec.width > 0 && rec.height > 0;
+            ok = static_cast<bool>(ls >> rec.width >> rec.height) &&
+                 InScreenRange(rec.width, rec.height, 1);
         } else if (tag == "f") {
             RecordedFrame f;
             ok = static_cast<bool>(ls >> f.dt) && f.dt >= 0 && f.dt < 10;
             rec.frames.push_back(std::move(f));
         } else if (tag == "i" && !rec.frames.empty()) {
-            int type;
+            int type = 0;
             InputEvent e;
             ok = static_cast<bool>(ls >> type >> e.x >> e.y >> e.code) && type >= 0 &&
-                 type <= static_cast<int>(InputEvent::Type::Text);
+                 type <= static_cast<int>(InputEvent::Type::Text) && InCoordinateRange(e.x) &&
+                 InCoordinateRange(e.y);
             std::string hex;
-            if (ok && (ls >> hex)) e.text = Unhex(hex);
+            if (ok && (ls >> hex)) {
+                auto bytes = Unhex(hex);
+                ok = bytes.has_value();
+                if (ok) e.text = std::move(*bytes);
+            }
             e.type = static_cast<InputEvent::Type>(type);
             rec.frames.back().input.push_back(e);
         } else if (tag == "a" && !rec.frames.empty()) {
-            int type;
+            int type = 0;
             AppEvent a;
             ok = static_cast<bool>(ls >> type >> a.width >> a.height) && type >= 0 &&
-                 type <= static_cast<int>(AppEvent::Type::Resume);
+                 type <= static_cast<int>(AppEvent::Type::Resume) &&
+                 InScreenRange(a.width, a.height, 0);
             a.type = static_cast<AppEvent::Type>(type);
             rec.frames.back().app.push_back(a);
         } else {
             ok = false;
         }
+        if (ok) ok = AtEnd(ls);
         if (!ok) {
-            error = path + ":" + std::to_string(lineNo) + ": not a recording line";
+            error = name + ":" + std::to_string(lineNo) + ": not a recording line";
             return std::nullopt;
         }
     }

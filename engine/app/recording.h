@@ -32,8 +32,12 @@ struct Recording {
     uint64_t seed = 0;
     int width = 1280, height = 720;
     std::vector<RecordedFrame> frames;
-    // Parses a file; nullopt with error set when it is not a recording.
+    // Parses a file; nullopt with error set (one line, with the line number) when it is not a
+    // recording. Only a regular file is opened.
     static std::optional<Recording> Load(const std::string& path, std::string& error);
+    // Parses a recording's text; name is what the error line calls it.
+    static std::optional<Recording> Parse(const std::string& text, const std::string& name,
+                                          std::string& error);
 };
 
 class Recorder {

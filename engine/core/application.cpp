@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/core/atomic_file.h"
+
 extern char** environ;
 
 namespace engine {
@@ -30,7 +32,7 @@ std::string Application::InitDataPath(const std::string& dir) {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     if (ec) return "cannot create the data folder " + path + ": " + ec.message();
-    std::string probe = path + "/.write-test";
+    std::string probe = UniqueTempName(path + "/.write-test");
     FILE* f = std::fopen(probe.c_str(), "wb");
     if (!f) return "cannot write to the data folder " + path + ": " + std::strerror(errno);
     std::fclose(f);

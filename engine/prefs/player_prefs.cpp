@@ -1,17 +1,21 @@
 #include "engine/prefs/player_prefs.h"
 
-#include <cstdio>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <variant>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/application.h"
-#include "engine/core/atomic_file.h"
+#include "engine/core/data_file.h"
 
 namespace engine {
 
 namespace {
+constexpr size_t kMaxPrefsBytes = 4u << 20;
+
 using Value = std::variant<int32_t, float, std::string>;
 struct Store {
     bool loaded = false;
@@ -23,30 +27,54 @@ Store& S() {
     return s;
 }
 
+// The file's values, or why it is not a preferences file. Only what Save writes is accepted:
+// an object of the three sections, each value of its section's type and range.
+std::string Parse(std::span<const uint8_t> bytes, std::map<std::string, Value>& out) {
+    nlohmann::json j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (j.is_discarded()) return "not JSON";
+    if (!j.is_object()) return "not a JSON object";
+    for (auto& [section, _] : j.items())
+        if (section != "int" && section != "float" && section != "string")
+            return "unknown section \"" + section + "\"";
+    std::map<std::string, Value> values;
+    for (const char* section : {"int", "float", "string"}) {
+        auto it = j.find(section);
+        if (it == j.end() || !it->is_object()) return std::string("no object \"") + section + "\"";
+        for (auto& [k, v] : it->items()) {
+            const std::string where = std::string(section) + "." + k;
+            if (section[0] == 'i') {
+                if (!v.is_number_integer()) return where + " is not an integer";
+                // Unsigned values above the int64 range compare as such, not wrapped.
+                if (v.is_number_unsigned()
+                        ? v.get<uint64_t>() > INT32_MAX
+                        : v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX)
+                    return where + " is out of range";
+                values[k] = static_cast<int32_t>(v.get<int64_t>());
+            } else if (section[0] == 'f') {
+                if (!v.is_number()) return where + " is not a number";
+                const double d = v.get<double>();
+                if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+                    return where + " is out of range";
+                values[k] = static_cast<float>(d);
+            } else {
+                if (!v.is_string()) return where + " is not a string";
+                values[k] = v.get<std::string>();
+            }
+        }
+    }
+    out = std::move(values);
+    return {};
+}
+
 void Load() {
     Store& s = S();
     if (s.loaded) return;
     s.loaded = true;
     s.values.clear();
-    std::string path = PlayerPrefs::FilePath();
-    auto text = ReadFileText(path, 4u << 20);
-    if (!text) return;
-    try {
-        nlohmann::json j = nlohmann::json::parse(*text);
-        if (!j.is_object()) throw std::runtime_error("not an object");
-        for (auto& [k, v] : j.at("int").items())
-            s.values[k] = v.get<int32_t>();
-        for (auto& [k, v] : j.at("float").items())
-            s.values[k] = v.get<float>();
-        for (auto& [k, v] : j.at("string").items())
-            s.values[k] = v.get<std::string>();
-    } catch (const std::exception&) {
-        // Kept for whoever wants to look; the player gets the defaults.
-        s.values.clear();
-        RenameReplace(path, path + ".bad");
-        std::fprintf(stderr, "railwright: preferences file %s is damaged; kept as %s.bad\n",
-                     path.c_str(), path.c_str());
-    }
+    // A damaged file is kept aside and said by the file layer; the backup or the defaults apply.
+    ReadDataFile(
+        PlayerPrefs::FilePath(),
+        [&](std::span<const uint8_t> bytes) { return Parse(bytes, s.values); }, kMaxPrefsBytes);
 }
 
 template <class T>
@@ -64,6 +92,11 @@ void Put(const std::string& key, Value v) {
     S().dirty = true;
 }
 }  // namespace
+
+bool PlayerPrefs::IsValidFile(std::span<const uint8_t> bytes) {
+    std::map<std::string, Value> ignored;
+    return Parse(bytes, ignored).empty();
+}
 
 std::string PlayerPrefs::FilePath() {
     return Application::DataFile("prefs.json");
@@ -114,7 +147,8 @@ bool PlayerPrefs::Save() {
         if (auto* f = std::get_if<float>(&v)) j["float"][k] = *f;
         if (auto* str = std::get_if<std::string>(&v)) j["string"][k] = *str;
     }
-    FileResult r = WriteFileAtomic(
+    // A failure is said by the file layer, once until saving works again.
+    FileResult r = WriteDataFile(
         FilePath(), j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
     if (r.ok) S().dirty = false;
     return r.ok;

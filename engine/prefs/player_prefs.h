@@ -1,9 +1,12 @@
 #pragma once
 // Keyed preferences: integers, floats and strings, kept in one file of the data folder
 // ("prefs.json"). Read on first use; written by Save() (and when the application quits), always
-// atomically. A damaged file is kept aside as "prefs.json.bad" and the defaults apply.
+// atomically, with the previous file kept as "prefs.json.bak". A file that is not what Save
+// writes (not JSON, over 4 MB, a value of the wrong type or out of its type's range) is damaged:
+// kept aside as "prefs.json.bad", and the backup or the defaults apply (engine/core/data_file.h).
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace engine {
@@ -27,6 +30,8 @@ class PlayerPrefs {
     // Forgets what was read, so that the next access reads the file of the current data folder.
     static void Reload();
     static std::string FilePath();
+    // True when bytes are a preferences file that loads (the fuzzer's entry).
+    static bool IsValidFile(std::span<const uint8_t> bytes);
 };
 
 }  // namespace engine

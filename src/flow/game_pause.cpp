@@ -1,6 +1,7 @@
 #include "flow/game_pause.h"
 
 #include "engine/core/time.h"
+#include "engine/math/saturating.h"
 #include "engine/prefs/player_prefs.h"
 #include "progress/game_money.h"
 
@@ -13,7 +14,7 @@ constexpr int32_t kRateSeconds = 1800;
 }  // namespace
 
 int32_t GamePause::GameClockSeconds() {
-    return static_cast<int32_t>(engine::Time::time);
+    return engine::SaturateToInt32(engine::Time::time);
 }
 
 int32_t GamePause::RateSecondsStored() {
@@ -23,7 +24,7 @@ int32_t GamePause::RateSecondsStored() {
 }
 
 int32_t GamePause::RateSecondsLeft() {
-    return RateSecondsStored() + timeForRate - GameClockSeconds();
+    return engine::SatSub(engine::SatAdd(RateSecondsStored(), timeForRate), GameClockSeconds());
 }
 
 void GamePause::OnApplicationPause(bool paused) {

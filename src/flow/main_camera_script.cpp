@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
+#include "engine/math/saturating.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
 #include "engine/resources/resources.h"
@@ -122,9 +123,9 @@ void MainCameraScript::ToSettings() {
 
     const GameMoney& g = GameMoney::GetInstance();
     if (LocalizedText* label = textToHangar.get()) {
-        const bool detail =
-            engine::PlayerPrefs::GetInt(kMinMoneyValue, kNoCheapestDetail) < g.money - 110 &&
-            g.level > 6;
+        const bool detail = engine::PlayerPrefs::GetInt(kMinMoneyValue, kNoCheapestDetail) <
+                                engine::SatSub(g.money, 110) &&
+                            g.level > 6;
         label->SetPhrase(detail ? "ToHangarWithDetail" : "ToHangar");
     }
     Show(pausePanel, true);
@@ -142,7 +143,7 @@ void MainCameraScript::ButtonExit() {
 
 void MainCameraScript::ClearCheapestDetailValue(int32_t margin) {
     if (engine::PlayerPrefs::GetInt(kMinMoneyValue, kNoCheapestDetail) <
-        GameMoney::GetInstance().money - margin)
+        engine::SatSub(GameMoney::GetInstance().money, margin))
         engine::PlayerPrefs::SetInt(kMinMoneyValue, kNoCheapestDetail);
 }
 
@@ -172,7 +173,7 @@ void MainCameraScript::ButtonRestartLevel() {
 void MainCameraScript::ProcessRestartLevel(bool bImmidiate) {
     GameMoney& g = GameMoney::GetInstance();
     Analytics::Sink().Send({"level_skip", g.level, {}});
-    if (g.CheckOverYearNearEnd()) g.levelRepeatStatus += 1;
+    if (g.CheckOverYearNearEnd()) g.levelRepeatStatus = engine::SatAdd(g.levelRepeatStatus, 1);
     g.RestoreMoneyOnBegLevelResetGoalAndSaveFile();
     toQuestScene = false;
     if (bImmidiate) {
@@ -230,7 +231,7 @@ void MainCameraScript::ButtonNextLevel(bool /*bPassRatePanel*/) {
 
 void MainCameraScript::ButtonRestartGameover() {
     GameMoney& g = GameMoney::GetInstance();
-    g.levelRepeatStatus += 1;
+    g.levelRepeatStatus = engine::SatAdd(g.levelRepeatStatus, 1);
     MakeNonInteractable("ButtonRestartGameover");
     g.RestoreMoneyOnBegLevelResetGoalAndSaveFile();
     if (g.GetMoney() < kMinRestartMoney) {

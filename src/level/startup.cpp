@@ -9,6 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/math/saturating.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
@@ -160,7 +161,8 @@ ColorOfTrain startup::GetRandomColorTrain(ColorOfTrain colorOfCity) {
     if (gm.level >= 4 && bAllowMulticolorTrains) {
         const float d = gm.level <= 10 ? 30.0f : 25.0f;
         // One express from 1820, one more every d years.
-        if (static_cast<float>(gm.year - 1820) / d >= static_cast<float>(paramMulticolorExpress) &&
+        if (static_cast<float>(int64_t{gm.year} - 1820) / d >=
+                static_cast<float>(paramMulticolorExpress) &&
             engine::Random::Range(1, 3) == 2) {
             ++paramMulticolorExpress;
             return ColorOfTrain::multicolor;
@@ -413,7 +415,7 @@ void startup::AppendNewCity() {
 bool startup::ShouldBuildCity() const {
     const int32_t n = ListOfCities::maxExistingCity;
     if (n >= kMaxCities) return false;
-    return static_cast<float>(GameMoney::GetInstance().year - 1800) /
+    return static_cast<float>(int64_t{GameMoney::GetInstance().year} - 1800) /
                static_cast<float>(GameMoney::years_between_cities) >
            static_cast<float>(n - 1);
 }
@@ -558,7 +560,8 @@ void startup::OnApplicationQuit() {
         // start.
         const int32_t timeForRate = 0;
         engine::PlayerPrefs::SetInt("Rate2Time",
-                                    left + timeForRate - static_cast<int32_t>(engine::Time::time));
+                                    engine::SatSub(engine::SatAdd(left, timeForRate),
+                                                   engine::SaturateToInt32(engine::Time::time)));
     }
     GameMoney::SaveFile();
 }

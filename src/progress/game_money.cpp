@@ -1,14 +1,14 @@
 #include "progress/game_money.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
 #include "engine/core/application.h"
-#include "engine/core/atomic_file.h"
 #include "engine/core/scene.h"
+#include "engine/math/saturating.h"
 #include "platform/analytics/analytics.h"
 #include "platform/nrbf/file.h"
-#include "platform/nrbf/reader.h"
 #include "progress/game_money_file.h"
 
 namespace game {
@@ -40,34 +40,32 @@ void GameMoney::Clear() {
 void GameMoney::LoadFile() {
     if (!instance) instance = new GameMoney();
     GameMoney& g = *instance;
-    const std::string path = destination();
-    auto bytes = engine::ReadFileBytes(path);
-    if (!bytes || bytes->empty()) {
+    GameMoney loaded;
+    engine::DataFileRead read = nrbf::ReadSaveFile(destination(), [&](const nrbf::Document& doc) {
+        GameMoney candidate;
+        nrbf::Status st = GameMoneyFromDocument(doc, candidate);
+        if (st) loaded = candidate;
+        return st;
+    });
+    if (read.state == engine::DataFileState::Missing) {
         g.InitDefault();
         return;
     }
-    auto doc = nrbf::Read(*bytes);
-    nrbf::Status st = doc ? GameMoneyFromDocument(*doc, g) : nrbf::Status(nrbf::Error{doc.error()});
-    if (!st) {
-        // The player's file is kept for whoever can mend it; the game starts anew.
-        std::string bad = path + ".bad";
-        engine::RenameReplace(path, bad);
-        std::fprintf(stderr, "railwright: cannot read %s (%s); kept as %s, starting a new game\n",
-                     path.c_str(), st.error().c_str(), bad.c_str());
+    if (read.state == engine::DataFileState::Damaged) {
+        // Said, and kept aside, by the file layer; the game starts anew.
         g = GameMoney();
         g.InitDefault();
         return;
     }
+    g = loaded;
     if (g.money_in_beg_level == 0) g.money_in_beg_level = std::max(kMinStartMoney, g.money);
     if (g.money_in_beg_level < kMinStartMoney) g.money_in_beg_level = kMinStartMoney;
     if (g.parameter1 == 0 && g.goal_parameter1 == 0) g.goal_parameter1 = -1;
 }
 
 bool GameMoney::SaveFile() {
-    GameMoney& g = GetInstance();
-    nrbf::Status st = nrbf::SaveFile(destination(), GameMoneyToDocument(g));
-    if (!st) std::fprintf(stderr, "railwright: progress not saved: %s\n", st.error().c_str());
-    return st.ok();
+    // A failure is said by the file layer, once until saving works again.
+    return nrbf::SaveFile(destination(), GameMoneyToDocument(GetInstance())).ok();
 }
 
 void GameMoney::InitDefault() {
@@ -80,27 +78,27 @@ void GameMoney::InitDefault() {
 }
 
 void GameMoney::IncrementMoney(int32_t val) {
-    money += val;
+    money = engine::SatAdd(money, val);
     CheckGoal();
 }
 
 void GameMoney::IncrementCount() {
-    count += 1;
+    count = engine::SatAdd(count, 1);
     CheckGoal();
 }
 
 void GameMoney::IncrementYear() {
-    year += 1;
+    year = engine::SatAdd(year, 1);
     CheckGoal();
 }
 
 void GameMoney::IncrementParameter1(int32_t val) {
-    parameter1 += val;
+    parameter1 = engine::SatAdd(parameter1, val);
     CheckGoal();
 }
 
 void GameMoney::IncrementGoalMoneyOnBuy(int32_t val) {
-    if (goal_money >= 0) goal_money += val;
+    if (goal_money >= 0) goal_money = engine::SatAdd(goal_money, val);
 }
 
 void GameMoney::SetGoal(int32_t delta_goal_money, int32_t delta_goal_count, int32_t abs_goal_year,
@@ -111,10 +109,11 @@ void GameMoney::SetGoal(int32_t delta_goal_money, int32_t delta_goal_count, int3
 void GameMoney::SetGoal2(int32_t delta_goal_money, int32_t delta_goal_count, int32_t abs_goal_year,
                          int32_t delta_goal_parameter1, int32_t abs_over_money,
                          int32_t abs_over_year) {
-    goal_money = delta_goal_money < 0 ? -1 : money + delta_goal_money;
-    goal_count = delta_goal_count < 0 ? -1 : count + delta_goal_count;
+    goal_money = delta_goal_money < 0 ? -1 : engine::SatAdd(money, delta_goal_money);
+    goal_count = delta_goal_count < 0 ? -1 : engine::SatAdd(count, delta_goal_count);
     goal_year = abs_goal_year;
-    goal_parameter1 = delta_goal_parameter1 < 0 ? -1 : parameter1 + delta_goal_parameter1;
+    goal_parameter1 =
+        delta_goal_parameter1 < 0 ? -1 : engine::SatAdd(parameter1, delta_goal_parameter1);
     over_money = abs_over_money;
     over_year = abs_over_year;
     train_in_beg_level = count;
@@ -133,7 +132,8 @@ bool GameMoney::hasGoal() const {
 bool GameMoney::CheckOverYearNearEnd() const {
     if (over_year < 1) return true;
     // Single precision on purpose: 83/100 must compare equal to 0.83f.
-    float part = static_cast<float>(year - 1800) / static_cast<float>(over_year - 1800);
+    float part =
+        static_cast<float>(int64_t{year} - 1800) / static_cast<float>(int64_t{over_year} - 1800);
     return part >= 0.83f;
 }
 
@@ -157,15 +157,15 @@ void GameMoney::CheckGoal() {
 
 void GameMoney::SendAnalitycLevelComplete() {
     if (level < GetMaxLevelKnown(level_known_static)) {
-        Analytics::LevelComplete(level, {{"money", money - money_in_beg_level},
+        Analytics::LevelComplete(level, {{"money", engine::SatSub(money, money_in_beg_level)},
                                          {"year", year},
                                          {"cnt_try", count_restart_level},
-                                         {"trains", count - train_in_beg_level},
+                                         {"trains", GetTrainsFromBegLevel()},
                                          {"crt", levelRepeatStatus}});
     } else {
-        Analytics::Custom("cmpl_last", {{"money", money - money_in_beg_level},
+        Analytics::Custom("cmpl_last", {{"money", engine::SatSub(money, money_in_beg_level)},
                                         {"cnt_try", count_restart_level},
-                                        {"trains", count - train_in_beg_level}});
+                                        {"trains", GetTrainsFromBegLevel()}});
     }
     // The level score goes to the game services once they exist on this platform.
     if (count_restart_level == 0 && level > 3) playerLevel = 1;
@@ -189,7 +189,7 @@ void GameMoney::SaveMoneyOnBegLevelAndSaveFile() {
 
 void GameMoney::RestoreMoneyOnBegLevelResetGoalAndSaveFile() {
     money = money_in_beg_level;
-    count_restart_level += 1;
+    count_restart_level = engine::SatAdd(count_restart_level, 1);
     if (count_restart_level >= 2) playerLevel = 0;
     goal_money = goal_count = goal_year = goal_parameter1 = -1;
     SaveFile();

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/saturating.h"
+
 namespace game {
 
 // What the level scene controller offers the goal check. The controller on "Main Camera"
@@ -92,17 +94,20 @@ class GameMoney {
     bool HasGoalMoney() const { return goal_money >= 0; }
     bool HasGoalCount() const { return goal_count >= 0; }
     bool HasGoalParam1() const { return goal_parameter1 >= 0; }
-    std::string GetMoneyForGoalText() const { return std::to_string(goal_money - money); }
-    std::string GetGoalCountForGoalText() const { return std::to_string(goal_count - count); }
+    // The differences of stored values are taken in 64 bits: the text is exact for any file.
+    std::string GetMoneyForGoalText() const { return std::to_string(int64_t{goal_money} - money); }
+    std::string GetGoalCountForGoalText() const {
+        return std::to_string(int64_t{goal_count} - count);
+    }
     std::string GetParam1ForGoalText() const {
-        return std::to_string(goal_parameter1 - parameter1);
+        return std::to_string(int64_t{goal_parameter1} - parameter1);
     }
     int32_t GetGoalYear() const { return goal_year; }
     std::string GetOverYear() const { return std::to_string(over_year); }
 
-    int32_t GetTrainsFromBegLevel() const { return count - train_in_beg_level; }
+    int32_t GetTrainsFromBegLevel() const { return engine::SatSub(count, train_in_beg_level); }
     int32_t GetPlayerLevel() const { return year > 1820 && playerLevel > 0 ? 1 : 0; }
-    void BonusIncreaseOverYear() { over_year += 7; }
+    void BonusIncreaseOverYear() { over_year = engine::SatAdd(over_year, 7); }
     bool CheckOverYearNearEnd() const;
     void CheckGoal();
     void SendAnalitycLevelComplete();

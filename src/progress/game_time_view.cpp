@@ -10,7 +10,7 @@ namespace game {
 
 float GameTimeView::SecondsOfYear() {
     const GameMoney& gm = GameMoney::GetInstance();
-    const int32_t extra = gm.levelRepeatStatus > 1 ? gm.levelRepeatStatus - 1 : 0;
+    const int64_t extra = gm.levelRepeatStatus > 1 ? int64_t{gm.levelRepeatStatus} - 1 : 0;
     return static_cast<float>(GameMoney::seconds_by_year + extra);
 }
 

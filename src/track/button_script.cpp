@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/math/saturating.h"
 #include "engine/ui/text.h"
 #include "progress/game_money.h"
 #include "track/drag2.h"
@@ -59,7 +60,7 @@ void ButtonScript::ShowVisualRestriction() {
 
 void ButtonScript::ChangeVisualRestriction(int32_t change) {
     if (virtualRestrictions < 0) return;
-    virtualRestrictions += change;
+    virtualRestrictions = engine::SatAdd(virtualRestrictions, change);
     ShowVisualRestriction();
 }
 
@@ -67,7 +68,7 @@ void ButtonScript::ChangeRealRestriction(int32_t change) {
     if (virtualRestrictions < 0) return;
     auto& slots = GameMoney::GetInstance().rails_build_restrictions;
     const auto pos = static_cast<size_t>(GetPosRestriction());
-    if (slots && pos < slots->size()) (*slots)[pos] += change;
+    if (slots && pos < slots->size()) (*slots)[pos] = engine::SatAdd((*slots)[pos], change);
 }
 
 }  // namespace game

@@ -1,6 +1,5 @@
 #include "platform/nrbf/file.h"
 
-#include "engine/core/atomic_file.h"
 #include "platform/nrbf/writer.h"
 
 namespace nrbf {
@@ -8,17 +7,30 @@ namespace nrbf {
 Status SaveFile(const std::string& path, const Document& doc) {
     auto bytes = Write(doc);
     if (!bytes) return Status::Fail(bytes.error() + " (" + path + ")");
-    engine::FileResult written = engine::WriteFileAtomic(path, *bytes);
+    engine::FileResult written = engine::WriteDataFile(path, *bytes);
     if (!written.ok) return Status::Fail(written.error);
     return Status::Ok();
 }
 
 Result<Document> LoadFile(const std::string& path, const ReadOptions& options) {
-    auto bytes = engine::ReadFileBytes(path);
-    if (!bytes) return Error{"cannot read " + path};
-    auto doc = Read(*bytes, options);
+    engine::FileRead file = engine::ReadRegularFile(path);
+    if (file.status == engine::FileRead::Status::Missing) return Error{"cannot read " + path};
+    if (file.status != engine::FileRead::Status::Ok)
+        return Error{"cannot read " + path + " (" + file.error + ")"};
+    auto doc = Read(file.bytes, options);
     if (!doc) return Error{doc.error() + " (" + path + ")"};
     return doc;
+}
+
+engine::DataFileRead ReadSaveFile(const std::string& path,
+                                  const std::function<Status(const Document&)>& apply,
+                                  const ReadOptions& options) {
+    return engine::ReadDataFile(path, [&](std::span<const uint8_t> bytes) -> std::string {
+        auto doc = Read(bytes, options);
+        if (!doc) return doc.error();
+        Status st = apply(*doc);
+        return st ? std::string() : st.error();
+    });
 }
 
 }  // namespace nrbf
