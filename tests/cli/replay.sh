@@ -23,4 +23,11 @@ set +e
 set -e
 [ $rc -eq 1 ] && grep -q "cannot read the recording" "$dir/err" || {
   echo "FAIL: missing recording not reported: rc=$rc $(cat "$dir/err")"; exit 1; }
+# A recording that cannot be read gives one line and status 1, never a crash.
+printf 'railwright-recording 1\nf 0.016\ni 9 0 0 0 zz\n' >"$dir/bad.rec"
+set +e
+"$game" --headless --replay "$dir/bad.rec" --data-dir "$dir" 2>"$dir/err"; rc=$?
+set -e
+[ $rc -eq 1 ] && [ "$(wc -l <"$dir/err")" -eq 1 ] && grep -q "bad.rec:3: not a recording line" \
+  "$dir/err" || { echo "FAIL: malformed recording: rc=$rc $(cat "$dir/err")"; exit 1; }
 echo "replay matches: $b"

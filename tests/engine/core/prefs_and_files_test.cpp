@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/core/application.h"
 #include "engine/core/atomic_file.h"
+#include "engine/core/data_file.h"
 #include "engine/prefs/player_prefs.h"
 #include "support/test_app.h"
 
@@ -15,11 +18,13 @@ namespace {
 class PrefsTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        ResetDataFilesForTests();
         Application::InitDataPath(dir.path());
         PlayerPrefs::Reload();
     }
     void TearDown() override {
         SetAtomicWriteFailAfterForTests(-1);
+        ResetDataFilesForTests();
         PlayerPrefs::Reload();
     }
     void WriteRaw(const std::string& text) {
@@ -53,16 +58,62 @@ TEST_F(PrefsTest, ValuesSurviveSaveAndReloadAndDeleteWorks) {
 }
 
 TEST_F(PrefsTest, DamagedFilesGiveDefaultsAndAreKeptAside) {
-    for (const char* bad : {"{not json", "[1,2]", "{\"int\": {\"a\": \"x\"}}", ""}) {
+    const std::string huge =
+        "{\"int\": {}, \"float\": {}, \"string\": {\"a\": \"" + std::string(5u << 20, 'x') + "\"}}";
+    const char* sections = R"("float": {}, "string": {})";
+    const std::vector<std::string> damaged = {
+        "{not json",
+        "[1,2]",
+        "{\"int\": {\"a\": \"x\"}}",
+        std::string(R"({"int": {"Rate2Time": 1e30}, )") + sections + "}",  // a float as an int
+        std::string(R"({"int": {"Rate2Time": 2147483648}, )") + sections + "}",
+        std::string(R"({"int": {"Rate2Time": -2147483649}, )") + sections + "}",
+        std::string(R"({"int": {"Rate2Time": 18446744073709551615}, )") + sections + "}",
+        std::string(R"({"int": {"Sound": true}, )") + sections + "}",
+        R"({"int": {}, "float": {"v": 1e300}, "string": {}})",
+        R"({"int": {}, "float": {"v": "0.5"}, "string": {}})",
+        R"({"int": {}, "float": {}, "string": {"lang": 5}})",
+        R"({"int": {}, "float": {}, "string": {}, "extra": {}})",
+        R"({"int": {}, "float": {}})",
+        huge,
+    };
+    for (const std::string& bad : damaged) {
+        ResetDataFilesForTests();
+        std::filesystem::remove(dir.File("prefs.json.bad"));
         WriteRaw(bad);
-        EXPECT_EQ(PlayerPrefs::GetInt("Rate2", 0), 0) << bad;
-        if (*bad) {
-            EXPECT_TRUE(FileExists(dir.File("prefs.json.bad"))) << bad;
-        }
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(PlayerPrefs::GetInt("Rate2Time", 1800), 1800) << bad.substr(0, 80);
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("kept it as " + dir.File("prefs.json.bad")), std::string::npos) << said;
+        EXPECT_EQ(ReadFileText(dir.File("prefs.json.bad"), 8u << 20), bad) << bad.substr(0, 80);
+        EXPECT_FALSE(FileExists(dir.File("prefs.json")));
     }
+    // Extreme values of the right types are the player's own: kept exactly.
+    WriteRaw(R"({"int": {"Rate2Time": -2147483648, "MinMoneyValue": 2147483647},
+                 "float": {"v": -3.4e38}, "string": {"lang": "ru"}})");
+    EXPECT_EQ(PlayerPrefs::GetInt("Rate2Time"), INT32_MIN);
+    EXPECT_EQ(PlayerPrefs::GetInt("MinMoneyValue"), INT32_MAX);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("v"), -3.4e38f);
+    // An empty file is a game that never saved its preferences.
+    WriteRaw("");
+    std::filesystem::remove(dir.File("prefs.json.bad"));
+    EXPECT_EQ(PlayerPrefs::GetInt("Rate2", 0), 0);
+    EXPECT_FALSE(FileExists(dir.File("prefs.json.bad")));
 }
 
-TEST_F(PrefsTest, AFailedWriteLeavesTheOldFileWhole) {
+TEST_F(PrefsTest, ADamagedFileFallsBackOnTheBackup) {
+    PlayerPrefs::SetInt("Music", 0);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::SetInt("Music", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_NE(ReadFileText(dir.File("prefs.json.bak"))->find("\"Music\": 0"), std::string::npos);
+    WriteRaw("{\"int\": {\"Music\"");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(PlayerPrefs::GetInt("Music", 5), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("loaded the backup"), std::string::npos);
+}
+
+TEST_F(PrefsTest, AFailedWriteLeavesTheOldFileWholeAndIsSaidOnce) {
     PlayerPrefs::SetInt("Music", 1);
     ASSERT_TRUE(PlayerPrefs::Save());
     auto before = ReadFileText(dir.File("prefs.json"));
@@ -70,10 +121,16 @@ TEST_F(PrefsTest, AFailedWriteLeavesTheOldFileWhole) {
     for (int i = 0; i < 40; ++i)
         PlayerPrefs::SetString("filler" + std::to_string(i), "x");
     SetAtomicWriteFailAfterForTests(10);  // the disk fills up after 10 bytes
-    EXPECT_FALSE(PlayerPrefs::Save());
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(PlayerPrefs::Save());
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "railwright: not saved: cannot write " + dir.File("prefs.json") +
+                        ": No space left on device (said once; saving it goes on being tried)\n");
     SetAtomicWriteFailAfterForTests(-1);
     EXPECT_EQ(ReadFileText(dir.File("prefs.json")), before);
-    EXPECT_FALSE(FileExists(dir.File("prefs.json.tmp")));
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_FALSE(IsTempFileName(e.path().filename().string())) << e.path();
     PlayerPrefs::Reload();
     EXPECT_EQ(PlayerPrefs::GetInt("Music", 5), 1);
 }

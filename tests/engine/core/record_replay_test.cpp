@@ -1,4 +1,8 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "engine/app/recording.h"
 #include "engine/core/component.h"
@@ -111,14 +115,54 @@ TEST(RecordReplay, ReplayBackendReproducesARecordedRunFromItsFirstFrame) {
     TestApp::Reset(1);
 }
 
-TEST(RecordReplay, DamagedRecordingsAreRefusedWithTheLine) {
-    TempDir dir;
-    std::string path = dir.File("bad.rec");
-    std::ofstream(path) << "railwright-recording 1\nseed 1\nf 0.016\ni 99 0 0 0\n";
+TEST(RecordReplay, MalformedRecordingsAreRefusedWithTheLine) {
+    struct Case {
+        const char* body;   // after the first line
+        const char* where;  // in the error: the line number, or what is wrong
+    };
+    const Case cases[] = {
+        {"seed 1\nf 0.016\ni 99 0 0 0\n", ":4:"},  // no such event type
+        {"f 0.016\ni 9 0 0 0 zz\n", ":3:"},        // text that is not hex
+        {"f 0.016\ni 9 0 0 0 abc\n", ":3:"},       // half a byte
+        {"f 0.016\ni 9 0 0 0 41 42\n", ":3:"},     // something after the text
+        {"i 1 0 0 0\n", ":2:"},                    // an event before any frame
+        {"f -1\n", ":2:"},                         // time running backwards
+        {"f nan\n", ":2:"},                        //
+        {"f 0.01 0.02\n", ":2:"},                  //
+        {"seed x\n", ":2:"},                       //
+        {"screen 0 720\n", ":2:"},                 //
+        {"screen 99999 720\n", ":2:"},             //
+        {"f 0.01\ni 1 1e30 0 0\n", ":3:"},         // a pointer far off any screen
+        {"f 0.01\ni 1 0 0 99999999999\n", ":3:"},  // a code beyond int
+        {"f 0.01\na 1 -5 3\n", ":3:"},             // a negative window size
+        {"f 0.01\na 7 0 0\n", ":3:"},              //
+        {"frame 1\n", ":2:"},                      //
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(
+            Recording::Parse(std::string("railwright-recording 1\n") + c.body, "bad.rec", error))
+            << c.body;
+        EXPECT_EQ(error.rfind(std::string("bad.rec") + c.where, 0), 0u) << c.body << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
     std::string error;
-    EXPECT_FALSE(Recording::Load(path, error));
-    EXPECT_NE(error.find(":4:"), std::string::npos) << error;
-    EXPECT_FALSE(Recording::Load(dir.File("missing.rec"), error));
+    EXPECT_FALSE(Recording::Parse("not a recording\n", "x.rec", error));
+    EXPECT_EQ(error, "x.rec is not a railwright recording");
+    auto good = Recording::Parse("railwright-recording 1\nf 0.01\ni 9 1 2 3 4142\n", "ok", error);
+    ASSERT_TRUE(good) << error;
+    EXPECT_EQ(good->frames[0].input[0].text, "AB");
+}
+
+TEST(RecordReplay, OnlyARegularFileIsOpenedAsARecording) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.File("pipe.rec").c_str(), 0644), 0);
+    std::filesystem::create_directory(dir.File("folder.rec"));
+    for (const char* name : {"pipe.rec", "folder.rec", "missing.rec"}) {
+        std::string error;
+        EXPECT_FALSE(Recording::Load(dir.File(name), error)) << name;
+        EXPECT_EQ(error.rfind("cannot read the recording " + dir.File(name), 0), 0u) << error;
+    }
 }
 
 }  // namespace

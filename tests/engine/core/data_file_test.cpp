@@ -1,0 +1,122 @@
+// Writing the player's files: a kill at any moment of a write leaves the file whole, two copies of
+// the game never share a data folder, and what is left behind is cleaned at the next start.
+
+#include "engine/core/data_file.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "support/test_app.h"
+
+using namespace engine;
+using testing_support::TempDir;
+
+namespace {
+
+constexpr size_t kSize = 256 << 10;
+
+// A whole file is kSize copies of one letter; a torn one is anything else.
+std::vector<uint8_t> Payload(char letter) {
+    return std::vector<uint8_t>(kSize, static_cast<uint8_t>(letter));
+}
+bool Whole(const std::optional<std::vector<uint8_t>>& bytes) {
+    return bytes && bytes->size() == kSize &&
+           std::all_of(bytes->begin(), bytes->end(), [&](uint8_t b) { return b == (*bytes)[0]; });
+}
+std::vector<std::string> TempFiles(const std::string& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (IsTempFileName(e.path().filename().string())) out.push_back(e.path().string());
+    return out;
+}
+
+TEST(DataFile, AKillDuringAWriteNeverLeavesTheFileMissingOrTornAndItsLeftoversAreCleaned) {
+    TempDir dir;
+    const std::string path = dir.File("save.dat");
+    ASSERT_TRUE(WriteDataFile(path, Payload('A')).ok);
+    std::mt19937 rng(7);
+    int leftovers = 0;
+    for (int round = 0; round < 25; ++round) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (char c = 'B';; c = c == 'Z' ? 'B' : static_cast<char>(c + 1))
+                WriteDataFile(path, Payload(c));
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500 + rng() % 20000));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ASSERT_TRUE(Whole(ReadFileBytes(path))) << "round " << round;
+        ASSERT_TRUE(Whole(ReadFileBytes(BackupPath(path)))) << "round " << round;
+        leftovers += static_cast<int>(TempFiles(dir.path()).size());
+        ASSERT_EQ(LockDataFolder(dir.path()), "");
+        EXPECT_TRUE(TempFiles(dir.path()).empty()) << "the next start removes what was left";
+        UnlockDataFolder();
+    }
+    // Not a requirement of the game, but without it the rounds above proved little.
+    EXPECT_GT(leftovers, 0) << "no kill landed inside a write";
+}
+
+TEST(DataFile, TwoWritersNeverShareATemporaryFile) {
+    TempDir dir;
+    const std::string path = dir.File("save.dat");
+    std::vector<std::thread> writers;
+    for (char c : {'P', 'Q'})
+        writers.emplace_back([&, c] {
+            for (int i = 0; i < 30; ++i)
+                EXPECT_TRUE(WriteFileAtomic(path, Payload(c)).ok);
+        });
+    for (auto& w : writers)
+        w.join();
+    EXPECT_TRUE(Whole(ReadFileBytes(path)));
+    EXPECT_TRUE(TempFiles(dir.path()).empty());
+    EXPECT_NE(UniqueTempName(path), UniqueTempName(path));
+}
+
+TEST(DataFile, OnlyOneCopyOfTheGameUsesADataFolder) {
+    TempDir dir;
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        // The other copy: takes the folder and keeps it until it is killed.
+        char ok = LockDataFolder(dir.path()).empty() ? 'y' : 'n';
+        (void)!::write(ready[1], &ok, 1);
+        for (;;)
+            ::pause();
+    }
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 'y');
+    std::string refused = LockDataFolder(dir.path());
+    EXPECT_NE(refused.find("another copy of the game is using the data folder " + dir.path()),
+              std::string::npos)
+        << refused;
+    // The lock dies with the process that held it, however it ended.
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+    EXPECT_EQ(LockDataFolder(dir.path()), "");
+    UnlockDataFolder();
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
+
+TEST(DataFile, StaleTemporaryFilesAreRecognisedByName) {
+    for (const char* name : {"save.dat.tmp", "save.dat.tmp-123-4", "prefs.json.tmp-9-10"})
+        EXPECT_TRUE(IsTempFileName(name)) << name;
+    for (const char* name : {"save.dat", "save.dat.bak", "tmp", "x.tmp-", "x.tmp-12", "x.tmp-1-a",
+                             ".tmp-1-2", "my.tmp-notes"})
+        EXPECT_FALSE(IsTempFileName(name)) << name;
+}
+
+}  // namespace
