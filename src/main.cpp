@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
         game::GameMoney& gm = game::GameMoney::GetInstance();
         gm.level = *opt.level;
         gm.levelRepeatStatus = 0;
-        std::remove(engine::Application::DataFile("save_level.dat").c_str());
+        engine::RemoveDataFile(engine::Application::DataFile("save_level.dat"));
         gm.SaveMoneyOnBegLevelAndSaveFile();
         gm.ResetGoal();
     }

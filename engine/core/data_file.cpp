@@ -35,9 +35,9 @@ void Say(const std::string& line) {
 
 enum class Found { Missing, Empty, Good, Bad };
 
-// Reads one candidate; why says what is wrong with a Bad one.
+// Reads one candidate; why says what is wrong with a Bad one, bytes holds a Good one.
 Found Examine(const std::string& path, const DataFileCheck& check, size_t maxBytes,
-              std::string& why) {
+              std::string& why, std::vector<uint8_t>& bytes) {
     FileRead r = ReadRegularFile(path, maxBytes);
     if (r.status == FileRead::Status::Missing) return Found::Missing;
     if (r.status == FileRead::Status::Unreadable) {
@@ -49,7 +49,31 @@ Found Examine(const std::string& path, const DataFileCheck& check, size_t maxByt
         return Found::Empty;
     }
     why = check(std::span<const uint8_t>(r.bytes));
-    return why.empty() ? Found::Good : Found::Bad;
+    if (!why.empty()) return Found::Bad;
+    bytes = std::move(r.bytes);
+    return Found::Good;
+}
+
+// Gives the damaged file at path the name <path>.bad and, when there is one, puts the whole
+// backup in its place, with no moment at which path is missing: a hard link first, then the
+// restored file renamed over path. Returns 0 when the damaged file is kept as .bad, else the
+// error of the move (the file is then where it was).
+int KeepAsBad(const std::string& path, const std::vector<uint8_t>* restore) {
+    const std::string bad = BadPath(path);
+    const std::string linkTmp = UniqueTempName(bad);
+    if (restore && ::link(path.c_str(), linkTmp.c_str()) == 0) {
+        if (::rename(linkTmp.c_str(), bad.c_str()) == 0) {
+            // Kept; path itself may go now. It must not stay damaged, or the next save would
+            // make it the backup.
+            if (!WriteFileAtomic(path, *restore).ok) ::unlink(path.c_str());
+            return 0;
+        }
+        ::unlink(linkTmp.c_str());
+    }
+    // Folders, file systems without hard links, and no backup to restore: a plain move.
+    if (::rename(path.c_str(), bad.c_str()) != 0) return errno;
+    if (restore) WriteFileAtomic(path, *restore);
+    return 0;
 }
 
 // Makes the current whole file the backup without a moment in which either name is missing
@@ -84,36 +108,30 @@ void ReportWrite(const std::string& path, const FileResult& r) {
 DataFileRead ReadDataFile(const std::string& path, const DataFileCheck& check, size_t maxBytes) {
     DataFileRead out;
     std::string why;
-    Found main = Examine(path, check, maxBytes, why);
+    std::vector<uint8_t> mainBytes;
+    const Found main = Examine(path, check, maxBytes, why, mainBytes);
     if (main == Found::Good) {
         out.state = DataFileState::Ok;
         return out;
     }
+    if (main == Found::Missing) return out;
     const std::string bak = BackupPath(path);
     std::string bakWhy;
-    const Found backup = Examine(bak, check, maxBytes, bakWhy);
+    std::vector<uint8_t> bakBytes;
+    const Found backup = Examine(bak, check, maxBytes, bakWhy, bakBytes);
     // An empty file with no backup is a game that never saved anything: nothing to keep.
     if (main == Found::Empty && backup == Found::Missing) return out;
-    if (main == Found::Missing && backup == Found::Missing) return out;
     out.state = backup == Found::Good ? DataFileState::FromBackup : DataFileState::Damaged;
 
-    std::string line;
-    if (main == Found::Missing) {
-        line = path + " is missing";
+    std::string line = "cannot read " + path + " (" + why + ")";
+    if (int err = KeepAsBad(path, backup == Found::Good ? &bakBytes : nullptr); err == 0) {
+        out.keptAside = true;
+        line += "; kept it as " + BadPath(path);
     } else {
-        // Moved aside, so that nothing overwrites it and the next save does not take it for the
-        // backup of the file it replaces.
-        const std::string bad = BadPath(path);
-        line = "cannot read " + path + " (" + why + ")";
-        if (::rename(path.c_str(), bad.c_str()) == 0) {
-            out.keptAside = true;
-            line += "; kept it as " + bad;
-        } else {
-            line += "; cannot move it aside (" + std::string(std::strerror(errno)) +
-                    "), so it stays as it is and is not overwritten";
-            std::lock_guard lock(Books().mutex);
-            Books().protectedFiles.insert(path);
-        }
+        line += "; cannot move it aside (" + std::string(std::strerror(err)) +
+                "), so it stays as it is and is not overwritten";
+        std::lock_guard lock(Books().mutex);
+        Books().protectedFiles.insert(path);
     }
     if (backup == Found::Good) {
         line += "; loaded the backup " + bak;
@@ -125,6 +143,15 @@ DataFileRead ReadDataFile(const std::string& path, const DataFileCheck& check, s
     out.message = line;
     Say(line);
     return out;
+}
+
+FileResult RemoveDataFile(const std::string& path) {
+    FileResult r{true, {}};
+    for (const std::string& p : {path, BackupPath(path)}) {
+        if (::unlink(p.c_str()) != 0 && errno != ENOENT && r.ok)
+            r = {false, "cannot remove " + p + ": " + std::strerror(errno)};
+    }
+    return r;
 }
 
 FileResult WriteDataFile(const std::string& path, std::span<const uint8_t> bytes) {

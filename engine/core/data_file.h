@@ -6,10 +6,10 @@
 //   file; just before, the previous whole file becomes <name>.bak (a hard link renamed into
 //   place, so the backup is always a complete file and the file itself is never missing).
 // - Reading accepts only a regular file that the caller's check accepts. A file that exists but
-//   cannot be read or is refused is kept aside as <name>.bad and the backup is used if it is
-//   whole. When the file cannot even be moved aside it is left alone and never overwritten in
-//   this run. Only when neither the file nor its backup exists (or the file is empty and has no
-//   backup) does the caller start afresh.
+//   cannot be read or is refused is kept aside as <name>.bad; when the backup is whole it is
+//   loaded and put back in the file's place (again without a moment in which the file is
+//   missing). When the file cannot even be moved aside it is left alone and never overwritten in
+//   this run. Only a missing file (or an empty one with no backup) means starting afresh.
 // - Every problem is said once, in one line on stderr, and what it says is what happened. A file
 //   that cannot be written is reported at its first failure and again when saving it works once
 //   more, not at every attempt.
@@ -28,9 +28,9 @@
 namespace engine {
 
 enum class DataFileState {
-    Missing,     // neither the file nor its backup: start afresh, say nothing
+    Missing,     // no file (or an empty one without a backup): start afresh, say nothing
     Ok,          // the file was read and accepted
-    FromBackup,  // the file is damaged (kept as .bad) or missing; its backup was accepted
+    FromBackup,  // the file is damaged (kept as .bad); its backup was accepted and restored
     Damaged,     // the file is damaged and there is no whole backup: start afresh
 };
 
@@ -57,6 +57,10 @@ inline FileResult WriteDataFile(const std::string& path, const std::string& text
     return WriteDataFile(path,
                          std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
+
+// Deletes a data file that the game no longer needs (a finished level's save) together with its
+// backup, so that no older generation is taken for it later. A missing file is not an error.
+FileResult RemoveDataFile(const std::string& path);
 
 // The names next to a data file.
 inline std::string BackupPath(const std::string& path) {

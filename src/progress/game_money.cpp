@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/application.h"
+#include "engine/core/data_file.h"
 #include "engine/core/scene.h"
 #include "engine/math/saturating.h"
 #include "platform/analytics/analytics.h"
@@ -197,7 +198,7 @@ void GameMoney::RestoreMoneyOnBegLevelResetGoalAndSaveFile() {
 }
 
 void GameMoney::DeleteLevelSave() {
-    std::remove(engine::Application::DataFile("save_level.dat").c_str());
+    engine::RemoveDataFile(engine::Application::DataFile("save_level.dat"));
 }
 
 void GameMoney::UpgradeKnownLevels() {

@@ -111,6 +111,28 @@ TEST(DataFile, OnlyOneCopyOfTheGameUsesADataFolder) {
     ::close(ready[1]);
 }
 
+TEST(DataFile, ARemovedFileTakesItsBackupWithIt) {
+    TempDir dir;
+    const std::string path = dir.File("save_level.dat");
+    ASSERT_TRUE(WriteDataFile(path, Payload('A')).ok);
+    ASSERT_TRUE(WriteDataFile(path, Payload('B')).ok);
+    ASSERT_TRUE(FileExists(BackupPath(path)));
+    EXPECT_TRUE(RemoveDataFile(path).ok);
+    EXPECT_FALSE(FileExists(path));
+    EXPECT_FALSE(FileExists(BackupPath(path)));
+    EXPECT_TRUE(RemoveDataFile(path).ok) << "removing what is not there is no error";
+    ASSERT_TRUE(WriteDataFile(path, Payload('C')).ok);
+    std::string said;
+    // Damaged right after it was made again: no older generation comes back.
+    std::ofstream(path) << "x";
+    testing::internal::CaptureStderr();
+    DataFileRead r = ReadDataFile(path, [](std::span<const uint8_t> b) {
+        return b.size() == kSize ? std::string() : std::string("too short");
+    });
+    said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(r.state, DataFileState::Damaged) << said;
+}
+
 TEST(DataFile, StaleTemporaryFilesAreRecognisedByName) {
     for (const char* name : {"save.dat.tmp", "save.dat.tmp-123-4", "prefs.json.tmp-9-10"})
         EXPECT_TRUE(IsTempFileName(name)) << name;

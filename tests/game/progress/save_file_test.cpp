@@ -132,6 +132,9 @@ TEST_P(SaveDamage, OnlyAMissingFileStartsANewGameAndNothingIsLostSilently) {
         if (c.unprivileged) user.emplace();
         said = Load();
         level = GameMoney::GetInstance().level;
+        if (c.outcome == Outcome::BackupLoaded) {
+            EXPECT_EQ(ReadFileBytes(Main()), kBackup) << "the backup is put back in place at once";
+        }
         GameMoney::GetInstance().money = 555;
         testing::internal::CaptureStderr();
         GameMoney::SaveFile();
@@ -193,8 +196,9 @@ INSTANTIATE_TEST_SUITE_P(
                        Put(f.Bak(), kBackup);
                    },
                    Outcome::BackupLoaded, true, false, "loaded the backup"},
+        // Only the game deletes a file, with its backup; a lone backup is nothing to load.
         DamageCase{"MissingWithBackup", [](SaveFileTest& f) { Put(f.Bak(), kBackup); },
-                   Outcome::BackupLoaded, false, false, "is missing; loaded the backup"},
+                   Outcome::NewGame, false, false, ""},
         DamageCase{"Truncated", [](SaveFileTest& f) { Put(f.Main(), Torn()); }, Outcome::NewGame,
                    true, false, "starting afresh"},
         DamageCase{"TruncatedWithBackup",
