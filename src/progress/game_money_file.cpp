@@ -1,6 +1,7 @@
 #include "progress/game_money_file.h"
 
-#include <set>
+#include <string_view>
+#include <vector>
 
 #include "platform/nrbf/collections.h"
 #include "platform/nrbf/view.h"
@@ -68,16 +69,10 @@ nrbf::Status GameMoneyFromDocument(const nrbf::Document& doc, GameMoney& out) {
         return nrbf::Error{"the file holds a " + root->className() + ", not a GameMoney"};
     GameMoney g = out;
     std::string error;
-    // A name the record does not have is damage (a changed byte), not an older version: an
-    // older file only lacks members, and would otherwise load with that member at its default.
-    std::set<std::string> seen;
-    for (const nrbf::Member& m : root->object().members) {
-        bool known = false;
-        ForEachField(g, [&](const char* name, auto&) { known = known || m.name == name; });
-        if (!known) return nrbf::Error{"GameMoney has no member named \"" + m.name + "\""};
-        if (!seen.insert(m.name).second)
-            return nrbf::Error{"GameMoney holds \"" + m.name + "\" twice"};
-    }
+    // A name the record does not have is damage (a changed byte), not an older version.
+    std::vector<std::string_view> names;
+    ForEachField(g, [&](const char* name, auto&) { names.push_back(name); });
+    if (nrbf::Status known = nrbf::OnlyKnownMembers(*root, names); !known) return known;
     ForEachField(g, [&](const char* name, auto& field) {
         using T = std::decay_t<decltype(field)>;
         if (!error.empty() || !root->Find(name)) return;

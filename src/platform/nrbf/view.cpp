@@ -1,5 +1,8 @@
 #include "platform/nrbf/view.h"
 
+#include <algorithm>
+#include <set>
+
 namespace nrbf {
 
 std::string ObjectView::Prefix(std::string_view name) const {
@@ -64,6 +67,17 @@ std::optional<std::vector<Value>> FieldReader::ListValues(std::string_view name)
 std::optional<StringDictionary> FieldReader::Dictionary(std::string_view name) {
     if (!ok() || view_.IsNull(name)) return std::nullopt;
     return TakeOptional(view_.GetStringDictionary(name));
+}
+
+Status OnlyKnownMembers(const ObjectView& view, const std::vector<std::string_view>& names) {
+    std::set<std::string_view> seen;
+    for (const Member& m : view.object().members) {
+        if (std::find(names.begin(), names.end(), m.name) == names.end())
+            return Error{view.className() + " has no member named \"" + m.name + "\""};
+        if (!seen.insert(m.name).second)
+            return Error{view.className() + " holds \"" + m.name + "\" twice"};
+    }
+    return Status::Ok();
 }
 
 }  // namespace nrbf

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/nrbf/collections.h"
+#include "platform/nrbf/result.h"
 
 namespace nrbf {
 
@@ -85,6 +86,11 @@ class ObjectView {
 Result<ObjectView> AsObject(const Document& doc, const Value& value);
 // The root, which must be an object.
 Result<ObjectView> RootObject(const Document& doc);
+
+// Fails when the object holds a member whose name is not among names, or a name twice. A record
+// of an older version only lacks members; an unknown name is a changed byte, and reading past it
+// would leave that member at its default without a word.
+Status OnlyKnownMembers(const ObjectView& view, const std::vector<std::string_view>& names);
 
 // Reads members of one object and keeps the first error, so a record maps in one line a field.
 // After an error every call returns a default value; check ok() at the end.
