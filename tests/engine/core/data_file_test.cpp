@@ -42,6 +42,8 @@ std::vector<std::string> TempFiles(const std::string& dir) {
 TEST(DataFile, AKillDuringAWriteNeverLeavesTheFileMissingOrTornAndItsLeftoversAreCleaned) {
     TempDir dir;
     const std::string path = dir.File("save.dat");
+    // Two generations before the first kill, so that the backup exists from the start.
+    ASSERT_TRUE(WriteDataFile(path, Payload('A')).ok);
     ASSERT_TRUE(WriteDataFile(path, Payload('A')).ok);
     std::mt19937 rng(7);
     int leftovers = 0;
