@@ -18,6 +18,7 @@
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/screenshot.h"
 #include "engine/ui/event_system.h"
+#include "level/level_serializer.h"
 #include "platform/command_line.h"
 #include "platform/nrbf/file.h"
 #include "platform/nrbf/json.h"
@@ -102,7 +103,7 @@ int main(int argc, char** argv) {
         game::GameMoney& gm = game::GameMoney::GetInstance();
         gm.level = *opt.level;
         gm.levelRepeatStatus = 0;
-        engine::RemoveDataFile(engine::Application::DataFile("save_level.dat"));
+        game::LevelSerializer::RemoveLevelSave();
         gm.SaveMoneyOnBegLevelAndSaveFile();
         gm.ResetGoal();
     }

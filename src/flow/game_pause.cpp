@@ -3,6 +3,8 @@
 #include "engine/core/time.h"
 #include "engine/math/saturating.h"
 #include "engine/prefs/player_prefs.h"
+#include "level/level_serializer.h"
+#include "level/startup.h"
 #include "progress/game_money.h"
 
 namespace game {
@@ -34,8 +36,9 @@ void GamePause::OnApplicationPause(bool paused) {
     }
     if (engine::PlayerPrefs::GetInt(kRate, 0) == 0)
         engine::PlayerPrefs::SetInt(kRateTime, RateSecondsLeft());
-    // Between levels there is no level to keep; during one, the level save comes first once it
-    // exists, then the progress file.
+    // Between levels there is no level to keep (no goal: Serialize writes nothing); during one,
+    // the level save comes first, then the progress file.
+    if (startup* s = st.get()) LevelSerializer::Serialize(*s);
     GameMoney::SaveFile();
 }
 

@@ -17,6 +17,7 @@
 #include "engine/ui/text.h"
 #include "flow/game_pause.h"
 #include "flow/level_panels.h"
+#include "level/level_serializer.h"
 #include "level/list_of_cities.h"
 #include "level/startup.h"
 #include "platform/adverts/ad_manager.h"
@@ -150,7 +151,7 @@ void MainCameraScript::ClearCheapestDetailValue(int32_t margin) {
 void MainCameraScript::ToAngar() {
     engine::Time::timeScale = 0;
     toQuestScene = true;
-    // The level in progress is saved here once the level save exists.
+    if (startup* st = startupComponent.get()) LevelSerializer::Serialize(*st);
     GameMoney::SaveFile();
     ClearCheapestDetailValue(100);
     FadeToDark();
@@ -175,6 +176,7 @@ void MainCameraScript::ProcessRestartLevel(bool bImmidiate) {
     Analytics::Sink().Send({"level_skip", g.level, {}});
     if (g.CheckOverYearNearEnd()) g.levelRepeatStatus = engine::SatAdd(g.levelRepeatStatus, 1);
     g.RestoreMoneyOnBegLevelResetGoalAndSaveFile();
+    LevelSerializer::RemoveLevelSave();
     toQuestScene = false;
     if (bImmidiate) {
         if (ScreenFader* f = screenFader.get())
@@ -211,6 +213,7 @@ void MainCameraScript::ToNextLevel(bool in_toQuestScene) {
         message = loc.Get("LevelMaxLevel.finish");
     }
     g.SaveMoneyOnBegLevelAndSaveFile();
+    LevelSerializer::RemoveLevelSave();
     if (engine::ui::Text* t = nextLevelText.get()) t->SetText(message);
     Show(nextLevelPanel, true);
     engine::Time::timeScale = 0;
@@ -224,6 +227,7 @@ void MainCameraScript::MakeNonInteractable(const char* buttonName) {
 
 void MainCameraScript::ButtonNextLevel(bool /*bPassRatePanel*/) {
     MakeNonInteractable("ButtonNextLevel");
+    LevelSerializer::RemoveLevelSave();
     // Once the hangar exists it shows its story dialog after a win.
     ClearCheapestDetailValue(100);
     FadeToDark();
@@ -238,6 +242,7 @@ void MainCameraScript::ButtonRestartGameover() {
         g.SetInitMoney(kMinRestartMoney);
         g.SaveMoneyOnBegLevelAndSaveFile();
     }
+    LevelSerializer::RemoveLevelSave();
     toQuestScene = false;
     FadeToDark();
 }

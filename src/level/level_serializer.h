@@ -1,13 +1,17 @@
 #pragma once
-// The records of the level save "save_level.dat": one Serial record holds the whole running
-// level. Positions are world coordinates, angles world Euler angles in degrees. A piece is named
-// by its piece code: its registry key (rotation * 1000 + ceilx * 10 + ceilz), plus 1,000,000 for
-// a quarter piece.
+// The level save "save_level.dat": one Serial record holds the whole running level, written
+// when the player leaves a level (quit, background, hangar) and rebuilt, then deleted, when the
+// level scene next starts. Positions are world coordinates, angles world Euler angles in
+// degrees. A piece is named by its piece code: its registry key (rotation * 1000 + ceilx * 10 +
+// ceilz), plus 1,000,000 for a quarter piece.
 //
-// Only the records live here for now; writing and reading the file come with the level save.
+// A file that cannot be read, or that describes a level that cannot be rebuilt whole, is never
+// restored in part: the level starts afresh, one line goes to stderr and the file is kept as
+// "save_level.dat.bad".
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/transform.h"
@@ -15,6 +19,8 @@
 #include "track/rail_save_records.h"
 
 namespace game {
+
+class startup;
 
 class LevelSerializer {
   public:
@@ -84,6 +90,21 @@ class LevelSerializer {
         int32_t stageNextTrain = 0;
         int32_t paramMulticolorExpress = 0;
     };
+
+    // Full path of "save_level.dat" in the data folder.
+    static std::string destination();
+    // The running level's record: nothing when the level has no goal. The departure clock is
+    // kept as the seconds left while the level script's stage is 0.
+    static std::optional<Serial> GetSerial(const startup& st);
+    // Writes the record, replacing the file (temporary file and rename). False when the level
+    // has no goal or the file could not be written.
+    static bool Serialize(startup& st);
+    // At the level start, before the level script: rebuilds the saved level and deletes the
+    // file. False when there was no file, it was refused (kept as .bad) or held no city.
+    static bool UnSerialize(startup& st);
+    static void RemoveLevelSave();
+    // The file exists and is not empty.
+    static bool isExist();
 };
 
 // Copies a transform's world position and Euler angles (degrees) into a record's x, y, z and

@@ -14,8 +14,10 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/resources/resources.h"
+#include "flow/game_pause.h"
 #include "flow/main_camera_script.h"
 #include "level/station.h"
+#include "levels/level_manager_version0.h"
 #include "platform/analytics/analytics.h"
 #include "prefabs/station_prefabs.h"
 #include "progress/game_goal_view.h"
@@ -28,6 +30,7 @@
 #include "trains/crash_info.h"
 #include "trains/list_of_trains.h"
 #include "trains/locomotive_script.h"
+#include "trains/rail_code.h"
 
 namespace game {
 
@@ -67,13 +70,20 @@ engine::Quaternion CrashRotation() {
 void startup::Start() {
     Rail::InitStaticMaterial();
     GameMoney& gm = GameMoney::GetInstance();
-    // A fresh level: the saved level comes with the level save.
-    ClearBisyTrains();
-    paramMulticolorExpress = 0;
-    if (gm.level < GameMoney::GetMaxLevelKnown(GameMoney::level_known_static)) {
-        Analytics::Sink().Send(
-            {"level_start", gm.level, {AnalyticsParam("try_num", gm.count_restart_level)}});
+    // The first level never resumes a save.
+    if (gm.level > 1 && LevelSerializer::UnSerialize(*this)) {
+        bHasSave = true;
+    } else {
+        ClearBisyTrains();
+        paramMulticolorExpress = 0;
+        if (gm.level < GameMoney::GetMaxLevelKnown(GameMoney::level_known_static)) {
+            Analytics::Sink().Send(
+                {"level_start", gm.level, {AnalyticsParam("try_num", gm.count_restart_level)}});
+        }
     }
+    // The level script starts knowing whether the level was restored.
+    if (auto* selector = GetComponent<LevelManagerVersion0>(); selector && !level)
+        level = selector->Init(HangarButton.get(), mainCameraScript.get(), bHasSave);
     InvokeRepeating(
         "CheckEmptyField", [this] { CheckEmptyField(); }, 5, 1);
 }
@@ -492,6 +502,14 @@ bool startup::UnserializeCrash(const LevelSerializer::CrashInfo& crashInfo) {
 }
 
 bool startup::UnserializeTrain(const LevelSerializer::LocomotiveInfo& locoInfo) {
+    // A train is refused whole: a skipped carriage would hand every later one the record of
+    // the one before it, and a train off the track would stand for ever.
+    if (!RailFromCode(locoInfo.cur_rail)) return false;
+    for (const LevelSerializer::CarriageInfo& c : locoInfo.listCarriages) {
+        if (c.iPrefabNum < 0 || static_cast<size_t>(c.iPrefabNum) >= prefabCarriage.size() ||
+            !RailFromCode(c.cur_rail))
+            return false;
+    }
     const engine::Prefab prefab =
         locoInfo.iPrefabNum == 50 ? prefabRepair
                                   : LocomotivePrefab(ColorOfTrain::unknown, locoInfo.iPrefabNum);
@@ -508,15 +526,16 @@ bool startup::UnserializeTrain(const LevelSerializer::LocomotiveInfo& locoInfo) 
     loco->st = this;
     CarriageScript* last = nullptr;
     for (const LevelSerializer::CarriageInfo& c : locoInfo.listCarriages) {
-        if (c.iPrefabNum < 0 || static_cast<size_t>(c.iPrefabNum) >= prefabCarriage.size())
-            continue;
         engine::GameObject* g =
             s->Instantiate(prefabCarriage[static_cast<size_t>(c.iPrefabNum)],
                            engine::Vector3(c.x, c.y, c.z), engine::Euler(c.rx, c.ry, c.rz));
         CarriageScript* car = g ? g->GetComponent<CarriageScript>() : nullptr;
         if (!car) {
             if (g) s->Destroy(g);
-            continue;
+            for (const auto& made : loco->listCarriages)
+                if (made) s->Destroy(made->gameObject());
+            s->Destroy(locoObject);
+            return false;
         }
         car->SetEnabled(false);
         car->st = this;
@@ -556,13 +575,11 @@ void startup::OnApplicationQuit() {
     if (engine::PlayerPrefs::GetInt("Rate2", 0) == 0) {
         int32_t left = engine::PlayerPrefs::GetInt("Rate2Time", 1800);
         if (left > 3600) left = 1000;
-        // The stretch of play began at game second 0 until the pause controller keeps its own
-        // start.
-        const int32_t timeForRate = 0;
-        engine::PlayerPrefs::SetInt("Rate2Time",
-                                    engine::SatSub(engine::SatAdd(left, timeForRate),
-                                                   engine::SaturateToInt32(engine::Time::time)));
+        engine::PlayerPrefs::SetInt(
+            "Rate2Time", engine::SatSub(engine::SatAdd(left, GamePause::timeForRate),
+                                        engine::SaturateToInt32(engine::Time::time)));
     }
+    LevelSerializer::Serialize(*this);  // writes nothing when the level has no goal
     GameMoney::SaveFile();
 }
 

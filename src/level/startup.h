@@ -130,7 +130,8 @@ class startup : public engine::Component {
     void AppendOnlyExplosion(engine::Vector3 pos);
     void SpawnRepair(ColorOfTrain outputCity);
 
-    // Rebuilders of the level save.
+    // Rebuilders of the level save. A train is refused whole (nothing created, false) when it
+    // or one of its carriages stands on no placed piece or names no template.
     bool UnserializeTrain(const LevelSerializer::LocomotiveInfo& locoInfo);
     bool UnserializeCrash(const LevelSerializer::CrashInfo& crashInfo);
 

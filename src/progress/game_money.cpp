@@ -8,6 +8,7 @@
 #include "engine/core/data_file.h"
 #include "engine/core/scene.h"
 #include "engine/math/saturating.h"
+#include "level/level_serializer.h"
 #include "platform/analytics/analytics.h"
 #include "platform/nrbf/file.h"
 #include "progress/game_money_file.h"
@@ -198,7 +199,7 @@ void GameMoney::RestoreMoneyOnBegLevelResetGoalAndSaveFile() {
 }
 
 void GameMoney::DeleteLevelSave() {
-    engine::RemoveDataFile(engine::Application::DataFile("save_level.dat"));
+    LevelSerializer::RemoveLevelSave();
 }
 
 void GameMoney::UpgradeKnownLevels() {

@@ -1,0 +1,216 @@
+#include "level/level_serializer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/core/application.h"
+#include "engine/core/atomic_file.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "level/level_save_check.h"
+#include "level/level_save_file.h"
+#include "level/list_of_cities.h"
+#include "level/startup.h"
+#include "level/station.h"
+#include "platform/nrbf/file.h"
+#include "platform/nrbf/reader.h"
+#include "progress/game_money.h"
+#include "track/list_of_rails.h"
+#include "track/rail.h"
+#include "trains/list_of_trains.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kMinSecondsToDeparture = 0.5f;
+
+// The player's file is kept for whoever can mend it; the level starts afresh.
+void KeepAside(const std::string& path, const std::string& why) {
+    const std::string bad = path + ".bad";
+    engine::RenameReplace(path, bad);
+    std::fprintf(stderr,
+                 "railwright: cannot restore %s (%s); kept as %s, the level starts afresh\n",
+                 path.c_str(), why.c_str(), bad.c_str());
+}
+
+// Takes back everything a restore built so far: the registries' entries, the counters and the
+// objects made since `firstObject`, so that the level script prepares a fresh level.
+void Undo(engine::Scene& scene, size_t firstObject) {
+    ListOfRails* rails = ListOfRails::GetInstance();
+    rails->railsQuarter.clear();
+    rails->railsStraight.clear();
+    ListOfTrains* trains = ListOfTrains::GetInstance();
+    trains->listOfTrains.clear();
+    trains->listOfCrashes.clear();
+    ListOfCities::Clear();
+    startup::listOfBisyTrains.fill(0);
+    startup::iCountBisyTrains = 0;
+    startup::bitmaskCurrentTimeSpawnTrain = 0;
+    std::vector<engine::GameObject*> made;
+    for (size_t i = firstObject; i < scene.objects().size(); ++i)
+        made.push_back(scene.objects()[i].get());
+    // Inactive at once: nothing of it moves or touches anything in the rest of this frame.
+    for (engine::GameObject* g : made) {
+        g->SetActive(false);
+        scene.Destroy(g);
+    }
+}
+
+// Waiting trains and countdowns, after everything else stands (a countdown sets its city's bit,
+// which the counters' reset would otherwise clear again).
+void RestoreDepartures(const LevelSerializer::Serial& s) {
+    auto& waiting = startup::listOfBisyTrains;
+    if (s.listOfBisyTrains)
+        std::copy(s.listOfBisyTrains->begin(), s.listOfBisyTrains->end(), waiting.begin());
+    startup::iCountBisyTrains = 0;
+    startup::bitmaskCurrentTimeSpawnTrain = 0;
+    waiting[0] = 0;
+    ListOfCities* cities = ListOfCities::GetInstance();
+    for (size_t c = 1; c < waiting.size(); ++c) {
+        ListOfCities::CityInfo* ci = cities->GetCity(static_cast<ColorOfTrain>(c));
+        // A train queued at a city that is not there could never leave.
+        if (waiting[c] < 0 || !ci) waiting[c] = 0;
+        startup::iCountBisyTrains += waiting[c];
+        if (waiting[c] > 0 && ci->station) ci->station->appendBisyTrain(waiting[c]);
+    }
+    for (size_t i = 0; i < s.cityInfo.size(); ++i) {
+        ListOfCities::CityInfo* ci = cities->GetCity(static_cast<ColorOfTrain>(i + 1));
+        if (ci && ci->station && s.cityInfo[i].fTimeTrain > 0)
+            ci->station->showTimeTrain(s.cityInfo[i].fTimeTrain);
+    }
+}
+
+// Builds the level of a checked record; false (and nothing left built) when a part refused.
+bool Rebuild(startup& st, const LevelSerializer::Serial& s) {
+    engine::Scene& scene = *st.scene();
+    const size_t firstObject = scene.objects().size();
+    ListOfCities* cities = ListOfCities::GetInstance();
+    ListOfRails* rails = ListOfRails::GetInstance();
+    // Cities first, in colour order and before any other piece: they get their colours and
+    // their pieces' keys back, and nothing stands in their way.
+    for (size_t i = 0; i < s.cityInfo.size(); ++i) {
+        const LevelSerializer::CityInfo& c = s.cityInfo[i];
+        st.AppendNewCity(c.bLeft, c.bIsQuarter, c.bRotation, c.ceilx, c.ceilz);
+        ListOfCities::CityInfo* ci = cities->GetCity(static_cast<ColorOfTrain>(i + 1));
+        if (static_cast<size_t>(ListOfCities::maxExistingCity) != i + 1 || !ci || !ci->cityRail ||
+            !ci->outputRail) {
+            Undo(scene, firstObject);
+            return false;
+        }
+        ci->blockedCity = c.blocked;
+        ci->countTrains = c.countTrains;
+    }
+    bool whole = true;
+    for (const RailInfo& r : s.railInfo)
+        whole = whole && st.AppendRail(r.ceilx, r.ceilz, r.rotation, r.isQuarter,
+                                       static_cast<ListOfRails::TypeOfRails>(r.iType));
+    if (whole) {
+        for (const ActiveSwitchInfo& a : s.activeSwitchInfo)
+            rails->SetActiveSwitch(a);
+    }
+    for (size_t i = 0; whole && i < s.crashInfo.size(); ++i)
+        whole = st.UnserializeCrash(s.crashInfo[i]);
+    for (size_t i = 0; whole && i < s.locoInfo.size(); ++i)
+        whole = st.UnserializeTrain(s.locoInfo[i]);
+    // No city may have lost a piece to a later one.
+    for (const auto& [clr, ci] : cities->listCities) {
+        Rail* out = ci->outputRail.get();
+        whole = whole && out &&
+                rails->GetRail(ci->ceilx, ci->ceilz, ci->rotation, ci->isQuarter) == out;
+    }
+    if (!whole) {
+        Undo(scene, firstObject);
+        return false;
+    }
+    RestoreDepartures(s);
+    if (s.stageNextTrain != 0) {
+        st.whenNextTrain = s.whenNextTrain;
+    } else {
+        st.whenNextTrain = static_cast<float>(engine::Time::time) +
+                           std::max(s.whenNextTrain, kMinSecondsToDeparture);
+    }
+    st.stageNextTrain = s.stageNextTrain;
+    st.paramMulticolorExpress = s.paramMulticolorExpress;
+    return true;
+}
+
+}  // namespace
+
+std::string LevelSerializer::destination() {
+    return engine::Application::DataFile("save_level.dat");
+}
+
+std::optional<LevelSerializer::Serial> LevelSerializer::GetSerial(const startup& st) {
+    if (!GameMoney::GetInstance().hasGoal()) return std::nullopt;
+    Serial s;
+    ListOfRails::GetInstance()->GetListRails(s.railInfo);
+    ListOfRails::GetInstance()->GetListActiveSwitch(s.activeSwitchInfo);
+    ListOfCities::GetInstance()->GetListCities(s.cityInfo);
+    ListOfTrains::GetInstance()->GetListCrashes(s.crashInfo);
+    ListOfTrains::GetInstance()->GetListTrains(s.locoInfo);
+    s.listOfBisyTrains =
+        std::vector<int32_t>(startup::listOfBisyTrains.begin(), startup::listOfBisyTrains.end());
+    s.stageNextTrain = st.stageNextTrain;
+    s.whenNextTrain = st.stageNextTrain != 0
+                          ? st.whenNextTrain
+                          : st.whenNextTrain - static_cast<float>(engine::Time::time);
+    s.paramMulticolorExpress = st.paramMulticolorExpress;
+    return s;
+}
+
+bool LevelSerializer::Serialize(startup& st) {
+    std::optional<Serial> s = GetSerial(st);
+    if (!s) return false;
+    nrbf::Status saved = nrbf::SaveFile(destination(), LevelSaveToDocument(*s));
+    if (!saved) std::fprintf(stderr, "railwright: level not saved: %s\n", saved.error().c_str());
+    return saved.ok();
+}
+
+bool LevelSerializer::UnSerialize(startup& st) {
+    const std::string path = destination();
+    if (!engine::FileExists(path)) return false;
+    auto bytes = engine::ReadFileBytes(path);
+    if (!bytes || bytes->empty()) {
+        KeepAside(path, bytes ? "the file is empty" : "the file cannot be read");
+        return false;
+    }
+    auto doc = nrbf::Read(*bytes);
+    nrbf::Result<Serial> s = doc ? LevelSaveFromDocument(*doc) : nrbf::Error{doc.error()};
+    if (!s) {
+        KeepAside(path, s.error());
+        return false;
+    }
+    if (std::string problem =
+            LevelSaveProblem(*s, st.prefabLocomotives.size(), st.prefabCarriage.size());
+        !problem.empty()) {
+        KeepAside(path, problem);
+        return false;
+    }
+    // A save is used once.
+    RemoveLevelSave();
+    if (s->cityInfo.empty()) return false;
+    if (!Rebuild(st, *s)) {
+        engine::WriteFileAtomic(path + ".bad", *bytes);
+        std::fprintf(stderr,
+                     "railwright: cannot restore %s (a part of the level was refused); "
+                     "kept as %s.bad, the level starts afresh\n",
+                     path.c_str(), path.c_str());
+        return false;
+    }
+    return true;
+}
+
+void LevelSerializer::RemoveLevelSave() {
+    std::remove(destination().c_str());
+}
+
+bool LevelSerializer::isExist() {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(destination(), ec);
+    return !ec && size > 0;
+}
+
+}  // namespace game
