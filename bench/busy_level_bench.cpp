@@ -6,6 +6,8 @@
 //
 // BM_BusyLevelFrame reports the median and 90th percentile of the frame times as counters;
 // BM_BusyLevelParts times the main parts of a frame one by one, to show where the time goes.
+// BM_BusyLevelSave builds the level save of that level (the record and its bytes) and
+// BM_BusyLevelRestore rebuilds the level from the file at the start of a fresh level scene.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +20,7 @@
 #include "engine/app/app.h"
 #include "engine/app/headless_backend.h"
 #include "engine/core/application.h"
+#include "engine/core/atomic_file.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
@@ -26,8 +29,11 @@
 #include "engine/render/particle_system.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/event_system.h"
+#include "level/level_save_file.h"
+#include "level/level_serializer.h"
 #include "level/list_of_cities.h"
 #include "level/startup.h"
+#include "platform/nrbf/writer.h"
 #include "prefabs/rail_prefabs.h"
 #include "prefabs/station_prefabs.h"
 #include "prefabs/train_prefabs.h"
@@ -257,6 +263,72 @@ void BM_BusyLevelParts(benchmark::State& state) {
     state.counters["particle_systems"] = static_cast<double>(particles.size());
 }
 BENCHMARK(BM_BusyLevelParts)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+void BM_BusyLevelSave(benchmark::State& state) {
+    BusyLevel level;
+    game::GameMoney::GetInstance().SetGoal(-1, 1000, -1, 0, 2100);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        auto record = game::LevelSerializer::GetSerial(*level.st);
+        auto written = nrbf::Write(game::LevelSaveToDocument(*record));
+        bytes = written->size();
+        benchmark::DoNotOptimize(bytes);
+        // A frame between saves, as in play: the record changes every time.
+        state.PauseTiming();
+        level.app->Frame();
+        state.ResumeTiming();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.counters["trains"] = level.Trains();
+    if (level.Trains() != kLines) state.SkipWithError("the busy level lost trains");
+}
+BENCHMARK(BM_BusyLevelSave)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+void BM_BusyLevelRestore(benchmark::State& state) {
+    std::vector<uint8_t> file;
+    {
+        BusyLevel level;
+        game::GameMoney::GetInstance().SetGoal(-1, 1000, -1, 0, 2100);
+        file =
+            *nrbf::Write(game::LevelSaveToDocument(*game::LevelSerializer::GetSerial(*level.st)));
+    }
+    game::startup* st = nullptr;
+    SceneManager::Register("restore", [&st](Scene& s) {
+        game::LevelSceneOptions options;
+        options.runtime = false;
+        options.terrain = false;
+        game::LevelScene level = game::BuildLevelScene(s, options);
+        st = AddRuntime(s, level.railsContainer);
+    });
+    auto app = std::make_unique<App>(std::make_unique<HeadlessBackend>());
+    app->Init(1280, 720);
+    int restored = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game::ListOfTrains::Clear();
+        game::ListOfCities::Clear();
+        game::ListOfRails::Clear();
+        SceneManager::LoadScene("restore");
+        app->Frame();
+        engine::WriteFileAtomic(game::LevelSerializer::destination(), file);
+        state.ResumeTiming();
+        const bool ok = game::LevelSerializer::UnSerialize(*st);
+        state.PauseTiming();
+        if (ok && game::ListOfTrains::GetInstance()->listOfTrains.size() == kLines &&
+            game::ListOfCities::maxExistingCity == 6)
+            ++restored;
+        state.ResumeTiming();
+    }
+    app->Shutdown();
+    game::ListOfTrains::Clear();
+    game::ListOfCities::Clear();
+    game::ListOfRails::Clear();
+    SceneManager::Reset();
+    state.counters["bytes"] = static_cast<double>(file.size());
+    if (restored != static_cast<int>(state.iterations()))
+        state.SkipWithError("a restore did not rebuild the busy level");
+}
+BENCHMARK(BM_BusyLevelRestore)->Unit(benchmark::kMicrosecond)->Iterations(30);
 
 }  // namespace
 

@@ -37,12 +37,14 @@ class LevelSerializer {
         bool blocked = false;  // the city's blockedCity
         uint8_t countTrains = 0;
         float fTimeTrain = 0;  // seconds left on the departure countdown; 0 when none runs
+        bool operator==(const CityInfo&) const = default;
     };
 
     // One crash site.
     struct CrashInfo {
         float x = 0, y = 0, z = 0;
         std::vector<int32_t> blocked_rails_remove;  // piece codes
+        bool operator==(const CrashInfo&) const = default;
     };
 
     struct CarriageInfo {
@@ -54,6 +56,7 @@ class LevelSerializer {
         float length_of_end_point = 0;
         float x = 0, y = 0, z = 0;
         float rx = 0, ry = 0, rz = 0;
+        bool operator==(const CarriageInfo&) const = default;
     };
 
     struct LocomotiveInfo {
@@ -75,6 +78,7 @@ class LevelSerializer {
         ColorOfTrain curRailColor = ColorOfTrain::unknown;
         float x = 0, y = 0, z = 0;
         float rx = 0, ry = 0, rz = 0;
+        bool operator==(const LocomotiveInfo&) const = default;
     };
 
     // The root record.
@@ -89,6 +93,7 @@ class LevelSerializer {
         float whenNextTrain = 0;
         int32_t stageNextTrain = 0;
         int32_t paramMulticolorExpress = 0;
+        bool operator==(const Serial&) const = default;
     };
 
     // Full path of "save_level.dat" in the data folder.

@@ -13,6 +13,7 @@ struct RailInfo {
     int32_t rotation = 0;  // degrees
     bool isQuarter = false;
     int32_t iType = 1;  // the piece's railType: 1 rail, 2 bridge
+    bool operator==(const RailInfo&) const = default;
 };
 
 // One thrown switch: the arrow shown on a piece.
@@ -20,6 +21,7 @@ struct ActiveSwitchInfo {
     int32_t iIndex = 0;  // registry key of the piece carrying the arrow
     bool bQuarter = false;
     bool bBeg = false;  // the arrow at the piece's beg side; false for the end side
+    bool operator==(const ActiveSwitchInfo&) const = default;
 };
 
 }  // namespace game

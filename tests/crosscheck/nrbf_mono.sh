@@ -38,7 +38,7 @@ mono "$work/NrbfCheck.exe" write "$work/mono"
 echo "== we read Mono's files and write ours"
 NRBF_MONO_DIR="$work" "$tests" --gtest_filter='NrbfMonoCrossCheck.*' --gtest_brief=1 \
   | tee "$work/gtest.log"
-if grep -q SKIPPED "$work/gtest.log" || ! grep -q 'PASSED.* 2 tests' "$work/gtest.log"; then
+if grep -q SKIPPED "$work/gtest.log" || ! grep -q 'PASSED.* 3 tests' "$work/gtest.log"; then
   echo "nrbf_mono: FAIL: the C++ half did not run" >&2
   exit 1
 fi

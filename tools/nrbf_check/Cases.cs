@@ -17,6 +17,8 @@ namespace Railwright.Check
                 { "shop_custom", ShopCustom },
                 { "save_dat_null_restrictions", () => SaveDat(false) },
                 { "save_dat_restrictions", () => SaveDat(true) },
+                { "save_level_dat", () => LevelSave(true) },
+                { "save_level_dat_null_waiting", () => LevelSave(false) },
             };
 
         // Files only Mono writes: our reader must take them, but Mono itself cannot read them
@@ -128,6 +130,60 @@ namespace Railwright.Check
                 timeWhenFirstAd = 13412345678L,
                 countAd = 4,
             };
+        }
+
+        // The same values as ExpectedLevelSave in check_cases.cpp.
+        static object LevelSave(bool withWaiting)
+        {
+            var first = new LevelSerializer.CarriageInfo
+            {
+                iPrefabNum = 13, position_on_rail = 0.5f, cur_rail = 315034, direction_onrail = -1,
+                length_of_end_point = 2.25f, x = 40.5f, ry = 315,
+            };
+            var second = new LevelSerializer.CarriageInfo
+            {
+                iPrefabNum = 0, position_on_rail = 0.5f, cur_rail = 1135056, direction_onrail = 1,
+                length_of_end_point = 2.25f, x = 40.5f, ry = 315,
+            };
+            var s = new LevelSerializer.Serial
+            {
+                listOfBisyTrains = withWaiting ? new[] { 0, 1, 0, 2, 0, 0, 0 } : null,
+                whenNextTrain = 12.5f,
+                stageNextTrain = withWaiting ? 0 : 3,
+                paramMulticolorExpress = 1,
+            };
+            s.railInfo.Add(new LevelSerializer.RailInfo { ceilx = 3, ceilz = 4, rotation = 315, iType = 1 });
+            s.railInfo.Add(new LevelSerializer.RailInfo
+                { ceilx = 5, ceilz = 6, rotation = 135, isQuarter = true, iType = 2 });
+            s.activeSwitchInfo.Add(new LevelSerializer.ActiveSwitchInfo { iIndex = 45032, bQuarter = true });
+            s.cityInfo.Add(new LevelSerializer.CityInfo
+                { bLeft = true, bIsQuarter = true, bRotation = 45, ceilx = 2, ceilz = 7, countTrains = 1, fTimeTrain = 1.25f });
+            s.cityInfo.Add(new LevelSerializer.CityInfo
+                { bRotation = 315, ceilx = 8, ceilz = 1, blocked = true });
+            s.crashInfo.Add(new LevelSerializer.CrashInfo
+                { x = 150.5f, z = -12.25f, blocked_rails_remove = new[] { 1135056, 315034 } });
+            s.locoInfo.Add(new LevelSerializer.LocomotiveInfo
+            {
+                fCurSpeed = 17.5f, fMaxSpeed = 20, fForce = 120, iPrefabNum = 3, full_distance = 1234.5f,
+                position_on_rail = 8.75f, cur_rail = 315034, direction_onrail = -1, direction = 1,
+                listCarriages = new[] { first, second },
+                blocked_rails_beg = new[] { 315034 },
+                blocked_rails_end = new[] { 1135056, 315034 },
+                blocked_rails_remove = new int[0],
+                length_of_end_point = -1.5f,
+                m_curColor = LocomotiveScript.ColorOfTrain.multicolor,
+                curRailColor = LocomotiveScript.ColorOfTrain.unknown,
+                x = 44.25f, y = 0.5f, z = -3, ry = 135,
+            });
+            s.locoInfo.Add(new LevelSerializer.LocomotiveInfo
+            {
+                iPrefabNum = 50, cur_rail = 45920,
+                listCarriages = new LevelSerializer.CarriageInfo[0],
+                blocked_rails_beg = new int[0], blocked_rails_end = new int[0], blocked_rails_remove = new int[0],
+                m_curColor = LocomotiveScript.ColorOfTrain.repair,
+                curRailColor = LocomotiveScript.ColorOfTrain.Yellow,
+            });
+            return s;
         }
 
         static object ShopOrdinal()

@@ -111,3 +111,90 @@ public class GameMoney
     public long timeWhenFirstAd;
     public int countAd;
 }
+
+// The locomotive's colour enum, one byte, as the level save names it.
+public class LocomotiveScript
+{
+    [Serializable]
+    public enum ColorOfTrain : byte
+    {
+        Red = 1, Yellow = 2, Green = 3, Blue = 4, Brown = 5, Gray = 6,
+        repair = 50, multicolor = 75, unknown = 100,
+    }
+}
+
+// The level save "save_level.dat": the records nested in LevelSerializer, in no namespace, with
+// their fields in the order the game declares them.
+public class LevelSerializer
+{
+    [Serializable]
+    public class RailInfo
+    {
+        public int ceilx, ceilz, rotation;
+        public bool isQuarter;
+        public int iType = 1;
+    }
+
+    [Serializable]
+    public class ActiveSwitchInfo
+    {
+        public int iIndex;
+        public bool bQuarter, bBeg;
+    }
+
+    [Serializable]
+    public class CityInfo
+    {
+        public bool bLeft, bIsQuarter;
+        public int bRotation, ceilx, ceilz;
+        public bool blocked;
+        public byte countTrains;
+        public float fTimeTrain;
+    }
+
+    [Serializable]
+    public class CrashInfo
+    {
+        public float x, y, z;
+        public int[] blocked_rails_remove;
+    }
+
+    [Serializable]
+    public class CarriageInfo
+    {
+        public int iPrefabNum;
+        public float prev_distance_locomotive, position_on_rail;
+        public int cur_rail;
+        public sbyte direction_onrail = 1;
+        public float length_of_end_point, x, y, z, rx, ry, rz;
+    }
+
+    [Serializable]
+    public class LocomotiveInfo
+    {
+        public float fCurSpeed, fMaxSpeed, fForce;
+        public int iPrefabNum;
+        public float full_distance, position_on_rail;
+        public int cur_rail;
+        public sbyte direction_onrail = 1, direction = 1;
+        public CarriageInfo[] listCarriages;
+        public int[] blocked_rails_beg, blocked_rails_end, blocked_rails_remove;
+        public float length_of_end_point;
+        public LocomotiveScript.ColorOfTrain m_curColor, curRailColor;
+        public float x, y, z, rx, ry, rz;
+    }
+
+    [Serializable]
+    public class Serial
+    {
+        public List<RailInfo> railInfo = new List<RailInfo>();
+        public List<ActiveSwitchInfo> activeSwitchInfo = new List<ActiveSwitchInfo>();
+        public List<CityInfo> cityInfo = new List<CityInfo>();
+        public List<CrashInfo> crashInfo = new List<CrashInfo>();
+        public List<LocomotiveInfo> locoInfo = new List<LocomotiveInfo>();
+        public int[] listOfBisyTrains;
+        public float whenNextTrain;
+        public int stageNextTrain;
+        public int paramMulticolorExpress;
+    }
+}

@@ -3,13 +3,17 @@
 // Yellow's, and set Yellow's junction for the way from (3, 4); the first train leaves Red and
 // reaches Yellow; money falls by $1,000 a piece and rises by the delivery, and the trains counter
 // counts one." Then the ways out of the level: seven deliveries win it and the next level starts
-// after the fade; spending the last money loses it and the restart begins again.
+// after the fade; spending the last money loses it and the restart begins again; quitting in the
+// middle through the pause menu and starting the game again finds the level as it was left.
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "engine/core/application.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
@@ -18,7 +22,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "flow/main_camera_script.h"
+#include "level/level_serializer.h"
 #include "level/list_of_cities.h"
+#include "level/startup.h"
 #include "levels/level3.h"
 #include "platform/localization/localization.h"
 #include "progress/game_level_view.h"
@@ -253,6 +259,83 @@ TEST_F(Level3NearlyBroke, SpendingTheLastMoneyLosesAndARestartBeginsAgainWith150
     EXPECT_TRUE(app.RunUntil([] { return ListOfCities::maxExistingCity == 2; }, 1));
     EXPECT_EQ(ListOfRails::GetInstance()->GetRail(3, 4, 315, false), nullptr);
     EXPECT_FALSE(scene.controller->gameoverPanel->activeSelf());
+}
+
+TEST_F(Level3Play, QuitMidLevelAndStartAgainFindsTheLevelAsItWasLeft) {
+    ASSERT_TRUE(app.RunUntil([] { return ListOfCities::maxExistingCity == 2; }, 1,
+                             [this] { return State(); }));
+    JoinTheCities();
+    if (HasFatalFailure()) return;
+    // A minute of play, until a train runs; then a train asked for at Yellow, so that its dial
+    // is running at the quit.
+    app.Seconds(60);
+    ASSERT_TRUE(app.RunUntil([] { return !ListOfTrains::GetInstance()->listOfTrains.empty(); }, 60,
+                             [this] { return State(); }));
+    scene.runtime->AddTaskToSpawnTrain(ColorOfTrain::Yellow);
+    app.Seconds(0.5);
+
+    // Escape opens the pause menu, which stops the game; Exit quits.
+    app.backend->Key(engine::KeyCode::Escape);
+    app.Frames(3);
+    ASSERT_TRUE(scene.controller->pausePanel->activeSelf());
+    const auto left = *game::LevelSerializer::GetSerial(*scene.runtime);
+    const int32_t delivered = money().count;
+    ASSERT_FALSE(left.locoInfo.empty()) << State();
+    Press("ButtonExit");
+    ASSERT_TRUE(engine::Application::quitRequested());
+    app.app->Shutdown();
+    ASSERT_TRUE(game::LevelSerializer::isExist());
+
+    // The game starts again on the same data folder: a new process knows nothing but the files.
+    app.app.reset();
+    testing_support::TestApp::Reset(12);
+    level_testing::LevelStatics::Reset();
+    auto backend = std::make_unique<engine::HeadlessBackend>();
+    app.backend = backend.get();
+    app.app = std::make_unique<engine::App>(std::move(backend));
+    app.app->Init(1280, 720);
+    engine::ui::EventSystem::InstallInputHook();
+    engine::SceneManager::Register(game::MainCameraScript::kLevelScene,
+                                   [&](engine::Scene& s) { scene = game::BuildLevelScene(s); });
+    engine::SceneManager::LoadScene(game::MainCameraScript::kLevelScene);
+    app.Frames(1);
+    const std::optional<game::LevelSerializer::Serial> found =
+        game::LevelSerializer::GetSerial(*scene.runtime);
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(scene.runtime->bHasSave);
+    EXPECT_EQ(money().level, 3);
+
+    // The same track, every train where it was, the dials going on from where they stood.
+    ASSERT_EQ(found->railInfo.size(), left.railInfo.size());
+    for (size_t i = 0; i < left.railInfo.size(); ++i) {
+        EXPECT_EQ(found->railInfo[i].ceilx, left.railInfo[i].ceilx);
+        EXPECT_EQ(found->railInfo[i].ceilz, left.railInfo[i].ceilz);
+        EXPECT_EQ(found->railInfo[i].rotation, left.railInfo[i].rotation);
+    }
+    EXPECT_NE(ListOfRails::GetInstance()->GetRail(3, 4, 315, false), nullptr);
+    ASSERT_EQ(found->locoInfo.size(), left.locoInfo.size());
+    for (size_t i = 0; i < left.locoInfo.size(); ++i) {
+        // One frame of running at most since the start.
+        EXPECT_NEAR(found->locoInfo[i].x, left.locoInfo[i].x, 1.0) << i;
+        EXPECT_NEAR(found->locoInfo[i].z, left.locoInfo[i].z, 1.0) << i;
+        EXPECT_EQ(found->locoInfo[i].m_curColor, left.locoInfo[i].m_curColor) << i;
+        EXPECT_EQ(found->locoInfo[i].listCarriages.size(), left.locoInfo[i].listCarriages.size());
+    }
+    ASSERT_EQ(found->cityInfo.size(), left.cityInfo.size());
+    bool aDialRuns = false;
+    for (size_t i = 0; i < left.cityInfo.size(); ++i) {
+        EXPECT_NEAR(found->cityInfo[i].fTimeTrain, left.cityInfo[i].fTimeTrain, 0.05) << i;
+        aDialRuns = aDialRuns || left.cityInfo[i].fTimeTrain > 0;
+    }
+    EXPECT_TRUE(aDialRuns);
+    EXPECT_EQ(found->listOfBisyTrains, left.listOfBisyTrains);
+    EXPECT_NEAR(found->whenNextTrain, left.whenNextTrain, 0.05);
+    EXPECT_EQ(money().count, delivered);
+    // And the level plays on: the trains keep moving.
+    ASSERT_FALSE(ListOfTrains::GetInstance()->listOfTrains.empty());
+    const float run = ListOfTrains::GetInstance()->listOfTrains[0]->full_distance;
+    app.Seconds(1);
+    EXPECT_GT(ListOfTrains::GetInstance()->listOfTrains[0]->full_distance, run);
 }
 
 }  // namespace

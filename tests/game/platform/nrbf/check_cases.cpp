@@ -1,15 +1,15 @@
 #include "check_cases.h"
 
-#include "progress/game_money_file.h"
-
 #include <bit>
 #include <limits>
 #include <optional>
 #include <sstream>
 
+#include "level/level_save_file.h"
 #include "platform/nrbf/collections.h"
 #include "platform/nrbf/json.h"
 #include "platform/nrbf/view.h"
+#include "progress/game_money_file.h"
 
 namespace nrbf_check {
 
@@ -415,6 +415,75 @@ Case GameMoneyCase(std::string name, bool withRestrictions) {
                 }};
 }
 
+// The level save "save_level.dat", through the game's own mapping; the same values as LevelSave
+// in Cases.cs.
+game::LevelSerializer::Serial ExpectedLevelSave(bool withWaiting) {
+    using game::ColorOfTrain;
+    using LS = game::LevelSerializer;
+    LS::Serial s;
+    s.railInfo = {{3, 4, 315, false, 1}, {5, 6, 135, true, 2}};
+    s.activeSwitchInfo = {{45032, true, false}};
+    s.cityInfo = {{true, true, 45, 2, 7, false, 1, 1.25f}, {false, false, 315, 8, 1, true, 0, 0}};
+    s.crashInfo = {{150.5f, 0, -12.25f, {1135056, 315034}}};
+    LS::LocomotiveInfo t;
+    t.fCurSpeed = 17.5f;
+    t.fMaxSpeed = 20;
+    t.fForce = 120;
+    t.iPrefabNum = 3;
+    t.full_distance = 1234.5f;
+    t.position_on_rail = 8.75f;
+    t.cur_rail = 315034;
+    t.direction_onrail = -1;
+    t.direction = 1;
+    LS::CarriageInfo c1;
+    c1.iPrefabNum = 13;
+    c1.position_on_rail = 0.5f;
+    c1.cur_rail = 315034;
+    c1.direction_onrail = -1;
+    c1.length_of_end_point = 2.25f;
+    c1.x = 40.5f;
+    c1.ry = 315;
+    LS::CarriageInfo c2 = c1;
+    c2.iPrefabNum = 0;
+    c2.cur_rail = 1135056;
+    c2.direction_onrail = 1;
+    t.listCarriages = {c1, c2};
+    t.blocked_rails_beg = {315034};
+    t.blocked_rails_end = {1135056, 315034};
+    t.length_of_end_point = -1.5f;
+    t.m_curColor = ColorOfTrain::multicolor;
+    t.curRailColor = ColorOfTrain::unknown;
+    t.x = 44.25f;
+    t.y = 0.5f;
+    t.z = -3;
+    t.rx = 0;
+    t.ry = 135;
+    t.rz = 0;
+    LS::LocomotiveInfo repair;
+    repair.iPrefabNum = 50;
+    repair.cur_rail = 45920;  // Yellow's hidden piece
+    repair.m_curColor = ColorOfTrain::repair;
+    repair.curRailColor = ColorOfTrain::Yellow;
+    s.locoInfo = {t, repair};
+    if (withWaiting) s.listOfBisyTrains = std::vector<int32_t>{0, 1, 0, 2, 0, 0, 0};
+    s.whenNextTrain = 12.5f;
+    s.stageNextTrain = withWaiting ? 0 : 3;
+    s.paramMulticolorExpress = 1;
+    return s;
+}
+
+Case LevelSaveCase(std::string name, bool withWaiting) {
+    const game::LevelSerializer::Serial expected = ExpectedLevelSave(withWaiting);
+    return Case{name, [expected] { return game::LevelSaveToDocument(expected); },
+                [expected](const nrbf::Document& doc) -> std::string {
+                    auto got = game::LevelSaveFromDocument(doc);
+                    if (!got) return got.error();
+                    if (*got == expected) return "";
+                    return "fields differ from the expected record; the file holds:\n" +
+                           nrbf::ToJson(doc);
+                }};
+}
+
 }  // namespace
 
 const std::vector<Case>& Cases() {
@@ -428,6 +497,8 @@ const std::vector<Case>& Cases() {
         MakeCase("shop_ordinal", ExpectedShopOrdinal(), ReadShop, true),
         GameMoneyCase("save_dat_null_restrictions", false),
         GameMoneyCase("save_dat_restrictions", true),
+        LevelSaveCase("save_level_dat", true),
+        LevelSaveCase("save_level_dat_null_waiting", false),
     };
     return cases;
 }
