@@ -172,6 +172,11 @@ bool LevelSerializer::Serialize(startup& st) {
 bool LevelSerializer::UnSerialize(startup& st) {
     const std::string path = destination();
     if (!engine::FileExists(path)) return false;
+    // Only into an empty level, as at the level start: a refused restore clears the registries.
+    if (ListOfCities::maxExistingCity != 0 || !ListOfRails::GetInstance()->railsQuarter.empty() ||
+        !ListOfRails::GetInstance()->railsStraight.empty() ||
+        ListOfTrains::GetInstance()->IsEmptyField() != 0)
+        return false;
     auto bytes = engine::ReadFileBytes(path);
     if (!bytes || bytes->empty()) {
         KeepAside(path, bytes ? "the file is empty" : "the file cannot be read");

@@ -105,7 +105,8 @@ class LevelSerializer {
     // has no goal or the file could not be written.
     static bool Serialize(startup& st);
     // At the level start, before the level script: rebuilds the saved level and deletes the
-    // file. False when there was no file, it was refused (kept as .bad) or held no city.
+    // file. False when there was no file, it was refused (kept as .bad) or held no city, and
+    // (file untouched) when the level is not empty.
     static bool UnSerialize(startup& st);
     static void RemoveLevelSave();
     // The file exists and is not empty.

@@ -331,11 +331,15 @@ TEST_F(Level3Play, QuitMidLevelAndStartAgainFindsTheLevelAsItWasLeft) {
     EXPECT_EQ(found->listOfBisyTrains, left.listOfBisyTrains);
     EXPECT_NEAR(found->whenNextTrain, left.whenNextTrain, 0.05);
     EXPECT_EQ(money().count, delivered);
-    // And the level plays on: the trains keep moving.
+    // And the level plays on: the first train runs on, or, if it was coming in, arrives.
     ASSERT_FALSE(ListOfTrains::GetInstance()->listOfTrains.empty());
-    const float run = ListOfTrains::GetInstance()->listOfTrains[0]->full_distance;
-    app.Seconds(1);
-    EXPECT_GT(ListOfTrains::GetInstance()->listOfTrains[0]->full_distance, run);
+    engine::Ref<LocomotiveScript> train = ListOfTrains::GetInstance()->listOfTrains[0];
+    const float run = train->full_distance;
+    app.Frames(5);
+    if (train)
+        EXPECT_GT(train->full_distance, run);
+    else
+        EXPECT_EQ(money().count, delivered + 1) << State();
 }
 
 }  // namespace
