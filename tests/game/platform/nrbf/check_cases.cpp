@@ -365,6 +365,11 @@ nrbf::Result<Shop> ReadShop(const nrbf::Document& doc) {
     return s;
 }
 
+// The level save "save_level.dat", through the game's own mapping.
+nrbf::Document Build(const game::LevelSerializer::Serial& s) {
+    return game::LevelSaveToDocument(s);
+}
+
 template <typename T, typename ReadFn>
 Case MakeCase(std::string name, T expected, ReadFn read, bool monoOnly = false) {
     std::function<nrbf::Document()> build;
@@ -415,8 +420,7 @@ Case GameMoneyCase(std::string name, bool withRestrictions) {
                 }};
 }
 
-// The level save "save_level.dat", through the game's own mapping; the same values as LevelSave
-// in Cases.cs.
+// The same values as LevelSave in Cases.cs.
 game::LevelSerializer::Serial ExpectedLevelSave(bool withWaiting) {
     using game::ColorOfTrain;
     using LS = game::LevelSerializer;
@@ -472,18 +476,6 @@ game::LevelSerializer::Serial ExpectedLevelSave(bool withWaiting) {
     return s;
 }
 
-Case LevelSaveCase(std::string name, bool withWaiting) {
-    const game::LevelSerializer::Serial expected = ExpectedLevelSave(withWaiting);
-    return Case{name, [expected] { return game::LevelSaveToDocument(expected); },
-                [expected](const nrbf::Document& doc) -> std::string {
-                    auto got = game::LevelSaveFromDocument(doc);
-                    if (!got) return got.error();
-                    if (*got == expected) return "";
-                    return "fields differ from the expected record; the file holds:\n" +
-                           nrbf::ToJson(doc);
-                }};
-}
-
 }  // namespace
 
 const std::vector<Case>& Cases() {
@@ -497,8 +489,9 @@ const std::vector<Case>& Cases() {
         MakeCase("shop_ordinal", ExpectedShopOrdinal(), ReadShop, true),
         GameMoneyCase("save_dat_null_restrictions", false),
         GameMoneyCase("save_dat_restrictions", true),
-        LevelSaveCase("save_level_dat", true),
-        LevelSaveCase("save_level_dat_null_waiting", false),
+        MakeCase("save_level_dat", ExpectedLevelSave(true), game::LevelSaveFromDocument),
+        MakeCase("save_level_dat_null_waiting", ExpectedLevelSave(false),
+                 game::LevelSaveFromDocument),
     };
     return cases;
 }
