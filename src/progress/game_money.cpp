@@ -198,10 +198,6 @@ void GameMoney::RestoreMoneyOnBegLevelResetGoalAndSaveFile() {
     // The hangar's progress is rolled back with the money once the hangar exists.
 }
 
-void GameMoney::DeleteLevelSave() {
-    LevelSerializer::RemoveLevelSave();
-}
-
 void GameMoney::UpgradeKnownLevels() {
     const bool reset = (level_known <= 23 && level >= 2 && level <= 8) ||
                        (level_known == 24 && level >= 6 && level <= 8) ||
@@ -209,13 +205,13 @@ void GameMoney::UpgradeKnownLevels() {
     if (reset) {
         level_known = level_known_static;
         SaveFile();
-        DeleteLevelSave();
+        LevelSerializer::RemoveLevelSave();
         return;
     }
     if (level_known >= level_known_static) return;
     int32_t highest = GetMaxLevelKnown(level_known);
     if (level >= highest) {
-        DeleteLevelSave();
+        LevelSerializer::RemoveLevelSave();
         level = highest;
         if (playerLevel > 1) playerLevel = 1;
     }

@@ -126,7 +126,6 @@ class GameMoney {
     static int64_t NowFileTimeSeconds();
 
   private:
-    static void DeleteLevelSave();
     static inline GameMoney* instance = nullptr;
 };
 
