@@ -511,6 +511,15 @@ TEST_F(LevelSave, ADamagedFileStartsTheLevelAfreshAndIsKeptAsBad) {
          })},
         {"second city on the first one's piece",
          with([](Serial& s) { s.cityInfo[1] = s.cityInfo[0]; })},
+        // Found only while building: the third city's piece has the other two as siblings and
+        // takes one of them away.
+        {"a city that takes another city's piece", with([](Serial& s) {
+             s.cityInfo = {{true, true, 135, 2, 2, false, 0, 0},
+                           {false, false, 315, 2, 4, false, 0, 0},
+                           {true, true, 45, 4, 4, false, 0, 0}};
+             s.locoInfo[0].cur_rail = 1000000 + 135 * 1000 + 2 * 10 + 2;
+             s.locoInfo[0].listCarriages[0].cur_rail = s.locoInfo[0].cur_rail;
+         })},
         {"direction 0", with([](Serial& s) { s.locoInfo[0].direction = 0; })},
         {"not a number", with([](Serial& s) { s.locoInfo[0].x = std::nanf(""); })},
         {"unknown colour",
