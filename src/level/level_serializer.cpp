@@ -6,6 +6,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/atomic_file.h"
+#include "engine/core/data_file.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -15,7 +16,7 @@
 #include "level/startup.h"
 #include "level/station.h"
 #include "platform/nrbf/file.h"
-#include "platform/nrbf/reader.h"
+#include "platform/nrbf/writer.h"
 #include "progress/game_money.h"
 #include "track/list_of_rails.h"
 #include "track/rail.h"
@@ -26,15 +27,6 @@ namespace game {
 namespace {
 
 constexpr float kMinSecondsToDeparture = 0.5f;
-
-// The player's file is kept for whoever can mend it; the level starts afresh.
-void KeepAside(const std::string& path, const std::string& why) {
-    const std::string bad = path + ".bad";
-    engine::RenameReplace(path, bad);
-    std::fprintf(stderr,
-                 "railwright: cannot restore %s (%s); kept as %s, the level starts afresh\n",
-                 path.c_str(), why.c_str(), bad.c_str());
-}
 
 // Takes back everything a restore built so far: the registries' entries, the counters and the
 // objects made since `firstObject`, so that the level script prepares a fresh level.
@@ -164,9 +156,8 @@ std::optional<LevelSerializer::Serial> LevelSerializer::GetSerial(const startup&
 bool LevelSerializer::Serialize(startup& st) {
     std::optional<Serial> s = GetSerial(st);
     if (!s) return false;
-    nrbf::Status saved = nrbf::SaveFile(destination(), LevelSaveToDocument(*s));
-    if (!saved) std::fprintf(stderr, "railwright: level not saved: %s\n", saved.error().c_str());
-    return saved.ok();
+    // A failure is said by the file layer, once until saving works again.
+    return nrbf::SaveFile(destination(), LevelSaveToDocument(*s)).ok();
 }
 
 bool LevelSerializer::UnSerialize(startup& st) {
@@ -177,39 +168,40 @@ bool LevelSerializer::UnSerialize(startup& st) {
         !ListOfRails::GetInstance()->railsStraight.empty() ||
         ListOfTrains::GetInstance()->IsEmptyField() != 0)
         return false;
-    auto bytes = engine::ReadFileBytes(path);
-    if (!bytes || bytes->empty()) {
-        KeepAside(path, bytes ? "the file is empty" : "the file cannot be read");
+    // A file that does not map or describes no level we can build is damaged: the file layer
+    // keeps it aside, says so, and falls back on the backup when that one passes.
+    std::optional<Serial> read;
+    const engine::DataFileRead file =
+        nrbf::ReadSaveFile(path, [&](const nrbf::Document& doc) -> nrbf::Status {
+            nrbf::Result<Serial> s = LevelSaveFromDocument(doc);
+            if (!s) return nrbf::Error{s.error()};
+            std::string problem =
+                LevelSaveProblem(*s, st.prefabLocomotives.size(), st.prefabCarriage.size());
+            if (!problem.empty()) return nrbf::Error{problem};
+            read = std::move(*s);
+            return nrbf::Status::Ok();
+        });
+    if (file.state == engine::DataFileState::Missing ||
+        file.state == engine::DataFileState::Damaged || !read)
         return false;
-    }
-    auto doc = nrbf::Read(*bytes);
-    nrbf::Result<Serial> s = doc ? LevelSaveFromDocument(*doc) : nrbf::Error{doc.error()};
-    if (!s) {
-        KeepAside(path, s.error());
-        return false;
-    }
-    if (std::string problem =
-            LevelSaveProblem(*s, st.prefabLocomotives.size(), st.prefabCarriage.size());
-        !problem.empty()) {
-        KeepAside(path, problem);
-        return false;
-    }
-    // A save is used once.
+    // A save is used once; its backup goes with it, so that it never comes back.
     RemoveLevelSave();
-    if (s->cityInfo.empty()) return false;
-    if (!Rebuild(st, *s)) {
-        engine::WriteFileAtomic(path + ".bad", *bytes);
+    if (read->cityInfo.empty()) return false;
+    if (!Rebuild(st, *read)) {
+        const std::string bad = engine::BadPath(path);
+        if (auto bytes = nrbf::Write(LevelSaveToDocument(*read)))
+            engine::WriteFileAtomic(bad, *bytes);
         std::fprintf(stderr,
-                     "railwright: cannot restore %s (a part of the level was refused); "
-                     "kept as %s.bad, the level starts afresh\n",
-                     path.c_str(), path.c_str());
+                     "railwright: cannot restore %s (a part of the level was refused); kept it "
+                     "as %s; starting the level afresh\n",
+                     path.c_str(), bad.c_str());
         return false;
     }
     return true;
 }
 
 void LevelSerializer::RemoveLevelSave() {
-    std::remove(destination().c_str());
+    engine::RemoveDataFile(destination());
 }
 
 bool LevelSerializer::isExist() {

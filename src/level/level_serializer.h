@@ -5,9 +5,11 @@
 // degrees. A piece is named by its piece code: its registry key (rotation * 1000 + ceilx * 10 +
 // ceilz), plus 1,000,000 for a quarter piece.
 //
-// A file that cannot be read, or that describes a level that cannot be rebuilt whole, is never
-// restored in part: the level starts afresh, one line goes to stderr and the file is kept as
-// "save_level.dat.bad".
+// The file goes through the data-file layer (engine/core/data_file.h): written with a backup of
+// the previous save, removed with it. A file that cannot be read, or that describes a level that
+// cannot be rebuilt whole, is never restored in part: it is kept as "save_level.dat.bad" with one
+// line on stderr, and the backup is restored instead when it passes; otherwise the level starts
+// afresh.
 
 #include <cstdint>
 #include <optional>
@@ -104,10 +106,11 @@ class LevelSerializer {
     // Writes the record, replacing the file (temporary file and rename). False when the level
     // has no goal or the file could not be written.
     static bool Serialize(startup& st);
-    // At the level start, before the level script: rebuilds the saved level and deletes the
-    // file. False when there was no file, it was refused (kept as .bad) or held no city, and
-    // (file untouched) when the level is not empty.
+    // At the level start, before the level script: rebuilds the saved level (or its whole
+    // backup) and deletes the file and the backup. False when there was none, it was refused
+    // (kept as .bad) or held no city, and (file untouched) when the level is not empty.
     static bool UnSerialize(startup& st);
+    // Deletes the file and its backup.
     static void RemoveLevelSave();
     // The file exists and is not empty.
     static bool isExist();

@@ -575,9 +575,9 @@ void startup::OnApplicationQuit() {
     if (engine::PlayerPrefs::GetInt("Rate2", 0) == 0) {
         int32_t left = engine::PlayerPrefs::GetInt("Rate2Time", 1800);
         if (left > 3600) left = 1000;
-        engine::PlayerPrefs::SetInt(
-            "Rate2Time", engine::SatSub(engine::SatAdd(left, GamePause::timeForRate),
-                                        engine::SaturateToInt32(engine::Time::time)));
+        engine::PlayerPrefs::SetInt("Rate2Time",
+                                    engine::SatSub(engine::SatAdd(left, GamePause::timeForRate),
+                                                   engine::SaturateToInt32(engine::Time::time)));
     }
     LevelSerializer::Serialize(*this);  // writes nothing when the level has no goal
     GameMoney::SaveFile();

@@ -388,9 +388,13 @@ TEST_F(LevelSave, TheControllersWaysOutWriteOrDeleteTheFile) {
         ASSERT_TRUE(money().hasGoal()) << w.name;
         // A stale save from earlier, or none.
         engine::WriteFileAtomic(SavePath(), std::string("stale"));
+        engine::WriteFileAtomic(SavePath() + ".bak", std::string("older"));
         if (w.written) fs::remove(SavePath());
         w.act();
         EXPECT_EQ(fs::exists(SavePath()), w.written) << w.name;
+        if (!w.written) {
+            EXPECT_FALSE(fs::exists(SavePath() + ".bak")) << w.name;
+        }
         if (w.written) {
             EXPECT_TRUE(LevelSerializer::isExist()) << w.name;
         }
@@ -486,7 +490,6 @@ TEST_F(LevelSave, ADamagedFileStartsTheLevelAfreshAndIsKeptAsBad) {
         std::vector<uint8_t> bytes;
     };
     const std::vector<Case> cases = {
-        {"empty file", {}},
         {"truncated after the header", truncated(17)},
         {"truncated in the middle", truncated(good.size() / 2)},
         {"truncated before the end record", truncated(good.size() - 1)},
@@ -544,6 +547,33 @@ TEST_F(LevelSave, ADamagedFileStartsTheLevelAfreshAndIsKeptAsBad) {
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_NE(err.find("save_level.dat.bad"), std::string::npos) << err;
     }
+}
+
+TEST_F(LevelSave, ADamagedFileWithAWholeBackupRestoresTheBackup) {
+    const std::vector<uint8_t> good = Bytes(SmallLevel());
+    const std::vector<uint8_t> torn(good.begin(), good.begin() + good.size() / 2);
+    engine::WriteFileAtomic(SavePath(), torn);
+    engine::WriteFileAtomic(SavePath() + ".bak", good);
+    testing::internal::CaptureStderr();
+    Reload();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(st()->bHasSave);
+    EXPECT_NE(Piece(3, 4, 315, false), nullptr);
+    EXPECT_EQ(engine::ReadFileBytes(BadPath()).value_or(std::vector<uint8_t>{}), torn);
+    EXPECT_FALSE(fs::exists(SavePath())) << "used once, backup or not";
+    EXPECT_FALSE(fs::exists(SavePath() + ".bak"));
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+TEST_F(LevelSave, AnEmptyFileWithoutBackupIsNoSave) {
+    engine::WriteFileAtomic(SavePath(), std::string());
+    EXPECT_FALSE(LevelSerializer::isExist());
+    testing::internal::CaptureStderr();
+    Reload();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(st()->bHasSave);
+    EXPECT_EQ(ListOfCities::maxExistingCity, 2);
+    EXPECT_FALSE(fs::exists(BadPath()));
 }
 
 TEST_F(LevelSave, AFileWithoutCitiesIsDeletedAndTheLevelStartsAfresh) {
