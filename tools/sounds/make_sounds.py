@@ -5,7 +5,7 @@ Music: five tracks composed here as MIDI (melody, bass, chords and a light rhyth
 with its own key, tempo, metre and instruments), rendered with FluidSynth and a General MIDI
 sound font, evened out in loudness with sox and encoded with oggenc. Effects: synthesised here
 sample by sample, shaped with sox and encoded the same way. Every choice is seeded, so a run
-makes the same notes every time (the encoder's bytes may differ between versions).
+makes the same files every time (with the same versions of the tools).
 
     tools/sounds/make_sounds.py [--out assets] [--only music|effects] [--keep DIR]
 
@@ -308,26 +308,30 @@ def envelope(t, attack, hold, release):
 
 
 def whistle(rng):
-    # A steam whistle: three chime pipes a chord apart, breathy, rising a little as the steam
-    # comes up; two short blasts.
+    # A steam whistle: three chime pipes a chord apart, breathy, each blast rising a little in
+    # pitch as the steam comes up; two short blasts.
     out = []
-    pipes = [587.3, 740.0, 880.0]
+    pipes = [(587.3, 0.5), (740.0, 0.35), (880.0, 0.3), (1174.6, 0.12)]
+    phases = [0.0] * len(pipes)
     dur = 1.25
     for i in range(int(dur * RATE)):
         t = i / RATE
-        blast = envelope(t, 0.05, 0.22, 0.08) if t < 0.35 else envelope(t - 0.42, 0.06, 0.5, 0.27)
-        rise = 1 + 0.015 * (1 - math.exp(-(t % 0.42) / 0.06))
-        s = sum(math.sin(2 * math.pi * f * rise * t + k) * a
-                for k, (f, a) in enumerate(zip(pipes, [0.5, 0.35, 0.3])))
-        s += 0.12 * math.sin(2 * math.pi * pipes[0] * 2 * rise * t)
-        s += 0.08 * (rng.random() * 2 - 1)  # steam
+        since = t if t < 0.42 else t - 0.42
+        blast = envelope(t, 0.05, 0.22, 0.08) if t < 0.42 else envelope(since, 0.06, 0.5, 0.27)
+        rise = 1 + 0.015 * (1 - math.exp(-since / 0.06))
+        s = 0.0
+        for k, (f, a) in enumerate(pipes):
+            phases[k] += 2 * math.pi * f * rise / RATE
+            s += a * math.sin(phases[k])
+        s += 0.05 * (rng.random() * 2 - 1)  # steam
         out.append(s * blast)
     return out
 
 
 def bell(t, f, decay, partials=((1, 1.0), (2.76, 0.45), (5.4, 0.25), (8.93, 0.1))):
+    # Partials above 16 kHz are left out (they would fold back below the Nyquist limit).
     return sum(a * math.sin(2 * math.pi * f * r * t) * math.exp(-t * decay * r ** 0.5)
-               for r, a in partials)
+               for r, a in partials if f * r < 16000)
 
 
 def chime(rng):
@@ -387,7 +391,7 @@ def cash_register(rng):
 
 
 EFFECTS = {
-    "whistle": (whistle, "highpass 250 reverb 25 50 60"),
+    "whistle": (whistle, "highpass 250 lowpass 7000 reverb 25 50 60"),
     "chime": (chime, "reverb 35 50 70"),
     "crash": (crash, "lowpass 2500 reverb 30 60 50"),
     "cash_register": (cash_register, "reverb 20 50 40"),
@@ -397,6 +401,8 @@ EFFECTS = {
 
 
 def run(*cmd):
+    if cmd[0] == "sox":
+        cmd = ("sox", "-R") + cmd[1:]  # repeatable dither
     r = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     if r.returncode != 0:
         sys.exit(f"make_sounds: {' '.join(cmd)} failed:\n{r.stderr}")
@@ -422,7 +428,9 @@ def write_wav(path, samples):
 
 
 def encode(wav, ogg, quality):
-    run("oggenc", "-Q", "-q", str(quality), "-o", ogg, wav)
+    # A serial number of the file's own, so that the same sound gives the same bytes.
+    serial = sum(ord(c) * 31 ** i for i, c in enumerate(os.path.basename(ogg))) % 2**31
+    run("oggenc", "-Q", "-q", str(quality), "-s", str(serial), "-o", ogg, wav)
 
 
 def make_music(out_dir, work):
