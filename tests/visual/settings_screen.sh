@@ -53,19 +53,11 @@ shoot() {  # shoot <name> [taps...]
   fi
 }
 
-# Pixels that differ between the two shots within a region (reference units).
-changed() {
-  local x y w h
-  x=$(at "$1"); y=$(at "$2"); w=$(at "$3"); h=$(at "$4")
-  convert "$work/en-$W.png" -crop "${w}x${h}+${x}+${y}" +repage "$work/a.png"
-  convert "$work/ru-$W.png" -crop "${w}x${h}+${x}+${y}" +repage "$work/b.png"
-  local n
-  n=$(compare -metric AE -fuzz 12% "$work/a.png" "$work/b.png" null: 2>&1 || true)
-  [[ "$n" =~ ^[0-9]+$ ]] && echo "$n" || echo 0
-}
+# Pixels that differ between the English and the Russian shot within a box (reference units).
 expect_changed() {  # expect_changed name x y w h min-pixels
   local n
-  n=$(changed "$2" "$3" "$4" "$5")
+  n=$(changed_pixels "$work/en-$W.png" "$work/ru-$W.png" "$(at "$2")" "$(at "$3")" "$(at "$4")" \
+    "$(at "$5")")
   [ "$n" -ge "$6" ] && _report ok "$1: $n pixels changed" || _report fail "$1: only $n pixels changed"
 }
 
