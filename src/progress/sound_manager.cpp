@@ -16,23 +16,6 @@ constexpr const char* kSoundKey = "Sound";
 constexpr const char* kMusicKey = "Music";
 // Silence after each track, on the real clock.
 constexpr float kGapSeconds = 2;
-
-// The playlist draws from a generator of its own, seeded from the game's seed: with music on or
-// off the game draws the same cities, colours and trains, and a seeded run hears the same tracks.
-uint64_t PlaylistDraw() {
-    static uint64_t seededFrom = 0, state = 0;
-    static bool seeded = false;
-    if (!seeded || seededFrom != engine::Random::seed()) {
-        seeded = true;
-        seededFrom = engine::Random::seed();
-        state = seededFrom ^ 0x6D75736963ull;  // "music"
-    }
-    // splitmix64
-    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
 }  // namespace
 
 void SoundManager::Start() {
@@ -51,7 +34,7 @@ int32_t SoundManager::NextClip(int32_t previous) {
     if (s_iCountClips <= 1) return 1;
     int32_t n;
     do {
-        n = static_cast<int32_t>(PlaylistDraw() % static_cast<uint64_t>(s_iCountClips)) + 1;
+        n = engine::Random::SideRange(1, s_iCountClips);
     } while (n == previous);
     return n;
 }

@@ -59,9 +59,8 @@ class SoundManager : public engine::Component {
 
     void Start() override;
 
-    // The next track number: uniform over 1 .. s_iCountClips, never `previous`. The draws come
-    // from the playlist's own generator, seeded from engine::Random's seed, so that the music
-    // never changes what the game draws.
+    // The next track number: uniform over 1 .. s_iCountClips, never `previous`. It draws from
+    // engine::Random's side stream, so that music on or off never changes what the game draws.
     static int32_t NextClip(int32_t previous);
 
   private:

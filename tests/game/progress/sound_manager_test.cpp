@@ -305,8 +305,6 @@ TEST(Playlist, NeverTheSameTrackTwiceAndEveryTrackInTurn) {
     for (const auto& [track, count] : seen)
         EXPECT_GT(count, 60) << track;  // about 100 each
     // The same seed, the same playlist.
-    engine::Random::InitState(8);
-    SoundManager::NextClip(0);
     engine::Random::InitState(7);
     prev = 3;
     for (int32_t expected : first) {
