@@ -142,7 +142,7 @@ class Song:
                     degree = min(tones, key=lambda t: (abs(t - degree), self.rng.random()))
                 else:
                     degree += self.rng.choice([-2, -1, -1, 1, 1, 2])
-                degree = max(0, min(11, degree))
+                degree = max(0, min(9, degree))  # within a tenth
                 notes.append((eighth + pos, length, degree))
                 pos += length
             eighth += per_bar
@@ -201,12 +201,11 @@ class Song:
                 tick += self.bar
             if phrase:
                 start = tick - self.bar * len(roots)
-                lift = 12 if name == "B" else 0
+                # The melody an octave over the chords, so that the two never blur.
                 for pos, length, degree in phrase:
                     vel = (72 if soft else 88) + self.rng.randint(-6, 6) + (6 if pos % 4 == 0 else 0)
                     melody.note(start + pos * eighth, length * eighth - 30, 0,
-                                self.scale_pitch(degree, 1) + lift - 12 + spec["lead_octave"] * 12,
-                                vel)
+                                self.scale_pitch(degree, 1), vel)
         # The last chord rings out for a bar before the end of the track.
         end = tick + self.bar
         tempo.meta(end, 0x01, b"end")
@@ -275,23 +274,23 @@ class Song:
 SONGS = [
     {"name": "1", "seed": 11, "key": "F", "bpm": 104, "metre": 4,
      "progression": [0, 5, 3, 4, 0, 5, 1, 4], "bridge": [3, 4, 2, 5, 3, 4, 0, 4],
-     "lead": 73, "lead_octave": 0, "chords": 24, "bass": 32, "chord_style": "arpeggio",
+     "lead": 73, "chords": 24, "bass": 32, "chord_style": "arpeggio",
      "drums": {"back": 37, "tick": 42}},          # flute over nylon guitar
     {"name": "2", "seed": 23, "key": "G", "bpm": 112, "metre": 4,
      "progression": [0, 3, 0, 4, 0, 3, 4, 0], "bridge": [3, 0, 3, 4, 5, 3, 1, 4],
-     "lead": 71, "lead_octave": 0, "chords": 25, "bass": 33, "chord_style": "strum",
+     "lead": 71, "chords": 25, "bass": 33, "chord_style": "strum",
      "bass_pattern": "root", "drums": {"back": 39, "tick": 70}},  # clarinet, steel guitar
     {"name": "3", "seed": 37, "key": "D", "bpm": 92, "metre": 4,
      "progression": [0, 2, 3, 4, 5, 3, 1, 4], "bridge": [3, 4, 5, 2, 3, 1, 4, 4],
-     "lead": 11, "lead_octave": 0, "chords": 4, "bass": 32, "chord_style": "pad",
+     "lead": 11, "chords": 4, "bass": 32, "chord_style": "pad",
      "counter": 48, "drums": {"back": 37, "tick": 42}},  # vibraphone over electric piano
     {"name": "4", "seed": 41, "key": "Bb", "bpm": 100, "metre": 4,
      "progression": [0, 4, 5, 3, 0, 4, 3, 4], "bridge": [5, 3, 0, 4, 5, 3, 1, 4],
-     "lead": 21, "lead_octave": 0, "chords": 12, "bass": 32, "chord_style": "arpeggio",
+     "lead": 21, "chords": 12, "bass": 32, "chord_style": "arpeggio",
      "drums": {"back": 37, "tick": 70}},          # accordion over marimba
     {"name": "5", "seed": 53, "key": "E", "bpm": 96, "metre": 3,
      "progression": [0, 3, 4, 0, 5, 1, 4, 0], "bridge": [3, 0, 1, 4, 3, 0, 4, 4],
-     "lead": 0, "lead_octave": 1, "chords": 48, "bass": 45, "chord_style": "waltz",
+     "lead": 0, "chords": 48, "bass": 45, "chord_style": "waltz",
      "drums": {"back": 42, "tick": 44}},          # a waltz: piano over strings
 ]
 
