@@ -307,8 +307,8 @@ def envelope(t, attack, hold, release):
 
 
 def whistle(rng):
-    # A steam whistle: three chime pipes a chord apart, breathy, each blast rising a little in
-    # pitch as the steam comes up; two short blasts.
+    # A steam whistle: three chime pipes a chord apart and the octave of the lowest, breathy, each
+    # blast rising a little in pitch as the steam comes up; two short blasts.
     out = []
     pipes = [(587.3, 0.5), (740.0, 0.35), (880.0, 0.3), (1174.6, 0.12)]
     phases = [0.0] * len(pipes)
