@@ -19,6 +19,14 @@ void Random::InitState(uint64_t seed) {
     uint64_t x = seed;
     for (auto& s : s_)
         s = SplitMix(x);
+    side_ = seed ^ 0x5EC0DD57AEA11ull;
+}
+
+int32_t Random::SideRange(int32_t lo, int32_t hi) {
+    if (hi <= lo) return lo;
+    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo) + 1;
+    // The bias of a plain modulo over 64 bits is far below anything a listener could hear.
+    return lo + static_cast<int32_t>(SplitMix(side_) % span);
 }
 
 // xoshiro256**: small, fast, and the same on every platform (unlike std distributions).

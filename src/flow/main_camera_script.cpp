@@ -100,6 +100,9 @@ void MainCameraScript::Update() {
     if (Shown(panelSkipTavroAd)) {
         // The advert-skipped panel comes with the bonuses; giving up closes it.
         Show(panelSkipTavroAd, false);
+    } else if (Shown(settingsPanel)) {
+        // Over the pause menu, so it closes first and the menu stays.
+        Show(settingsPanel, false);
     } else if (Shown(restartLevelPanel)) {
         Show(restartLevelPanel, false);
     } else if (Shown(pausePanel)) {

@@ -51,6 +51,8 @@ class MainCameraScript : public engine::Component,
     static constexpr std::array<float, 10> camera_settings = {3.8f,  25,  -22,   22.3f, -38,
                                                               20.5f, -58, 17.8f, -72,   16.5f};
     engine::Ref<engine::GameObject> pausePanel;
+    // The settings screen, opened from the pause menu and drawn over it.
+    engine::Ref<engine::GameObject> settingsPanel;
     engine::Ref<engine::GameObject> restartLevelPanel;  // with RestartLevelConfirmPanel
     engine::Ref<engine::GameObject> nextLevelPanel;
     engine::Ref<engine::ui::Text> nextLevelText;

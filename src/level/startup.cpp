@@ -23,6 +23,7 @@
 #include "progress/game_goal_view.h"
 #include "progress/game_money.h"
 #include "progress/game_time_view.h"
+#include "progress/sound_manager.h"
 #include "track/drag2.h"
 #include "track/rail.h"
 #include "track/rail_destroyer.h"
@@ -143,6 +144,7 @@ void startup::AddTaskToSpawnTrainImmidiate(ColorOfTrain colorOfCity) {
     }
     const int32_t n = CountOfCarriagesForDeparture();
     if (!AppendTrain(colorOfCity, k, n, GetNumPrefabLoco())) AddBisyTrain(colorOfCity);
+    SoundManager::PlayGameStartTrain();
 }
 
 void startup::AddBisyTrain(ColorOfTrain c) {
@@ -484,6 +486,7 @@ void startup::AppendCrash(engine::Vector3 at, bool bNeedExplosion, Rail* rail1, 
 
 void startup::AppendOnlyExplosion(engine::Vector3 at) {
     scene()->Instantiate(crashExplosion, at, CrashRotation());
+    SoundManager::PlayGameCrash();
 }
 
 // ---- the level save's rebuilders ----

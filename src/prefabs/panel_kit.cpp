@@ -144,6 +144,11 @@ std::shared_ptr<engine::Sprite> StarSprite() {
     return sprite;
 }
 
+std::shared_ptr<engine::Sprite> PaintedSprite(int w, int h,
+                                              const std::function<Color(float, float)>& shade) {
+    return Paint(w, h, shade);
+}
+
 void Anchor(engine::ui::RectTransform* rt, Vector2 at, Vector2 pos, Vector2 size) {
     rt->anchorMin = rt->anchorMax = rt->pivot = at;
     rt->anchoredPosition = pos;

@@ -3,6 +3,7 @@
 // pictures drawn in code, a dimming backdrop, a cream box, phrase texts and buttons. Sizes are
 // reference units of the 1280 x 720 canvas.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -60,6 +61,10 @@ engine::ui::Button* PhraseButton(engine::Scene& s, std::string name, engine::Tra
 // An orange advert mark (a play triangle on a disc) of that diameter, taking no taps.
 engine::ui::Image* AdvertMark(engine::Scene& s, std::string name, engine::Transform* parent,
                               float size);
+// A picture painted in code, smoothed at its edges: shade(x, y) gives the colour at a point
+// (pixels, origin at the bottom left; alpha 0 outside the shape).
+std::shared_ptr<engine::Sprite> PaintedSprite(
+    int w, int h, const std::function<engine::Color(float, float)>& shade);
 // Places rt at a point of its parent (anchors and pivot both at `at`).
 void Anchor(engine::ui::RectTransform* rt, engine::Vector2 at, engine::Vector2 pos,
             engine::Vector2 size);

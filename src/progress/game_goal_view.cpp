@@ -58,7 +58,9 @@ void GameGoalView::UpdateTranslation(const std::optional<std::string>& /*transla
         bFirst = false;
         return;
     }
-    if (additionalGoal) UpdateGoalText();
+    // Every change, not only with a second copy to keep up: the goal box would otherwise stay in
+    // the old language, while the game is paused behind the settings, until the next refresh.
+    UpdateGoalText();
 }
 
 void GameGoalView::UpdateGoalText() {

@@ -5,7 +5,8 @@
 // goal year, {p} the level's own counter still to go, {oy} the game-over year. A placeholder of a
 // goal that is not set stays as written. The box around the text grows with it.
 //
-// It refreshes itself every 2 s of game time and when told (UpdateGoalText) after a goal change.
+// It refreshes itself every 2 s of game time, at once on a language change, and when told
+// (UpdateGoalText) after a goal change.
 
 #include <cstdint>
 #include <optional>

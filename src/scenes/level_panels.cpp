@@ -20,6 +20,7 @@
 #include "prefabs/panel_kit.h"
 #include "progress/localized_text_quarnel.h"
 #include "scenes/level_scene.h"
+#include "scenes/settings_screen.h"
 #include "track/rail_destroyer.h"
 
 namespace game {
@@ -123,6 +124,8 @@ Button* BuildPausePanel(engine::Scene& s, engine::Transform* canvas, MainCameraS
     Button* restart =
         PhraseButton(s, "ButtonRestart", p, "PauseRestart", size, ButtonStyle::Secondary);
     Button* hangar = PhraseButton(s, "ButtonToHangar", p, "ToHangar", size, ButtonStyle::Secondary);
+    Button* settings =
+        PhraseButton(s, "ButtonSettings", p, "PauseSettings", size, ButtonStyle::Secondary);
     Button* exit = PhraseButton(s, "ButtonExit", p, "PauseExit", size, ButtonStyle::Secondary);
     // Opening the menu sets these two labels' right edges (left of the advert marks, or flush);
     // they start flush.
@@ -132,7 +135,7 @@ Button* BuildPausePanel(engine::Scene& s, engine::Transform* canvas, MainCameraS
     }
     // The hangar scene is not built yet, so there is nowhere to go.
     hangar->gameObject()->SetActive(false);
-    float bottom = StackColumn({resume, restart, hangar, exit}, 112, kPitch);
+    float bottom = StackColumn({resume, restart, hangar, settings, exit}, 112, kPitch);
 
     // The box ends under the last button shown.
     box->sizeDelta.y = bottom - (kPitch - kButtonHeight) + 26;
@@ -167,6 +170,9 @@ Button* BuildPausePanel(engine::Scene& s, engine::Transform* canvas, MainCameraS
     Bind(resume, c, &MainCameraScript::ButtonResume);
     Bind(hangar, c, &MainCameraScript::ToAngar);
     Bind(exit, c, &MainCameraScript::ButtonExit);
+    settings->onClick.AddListener([c = Ref<MainCameraScript>(c)] {
+        if (engine::GameObject* g = c ? c->settingsPanel.get() : nullptr) g->SetActive(true);
+    });
     c->pausePanel = root->gameObject();
     c->AdImage1 = mark1->gameObject();
     c->AdImage2 = mark2->gameObject();
@@ -326,6 +332,7 @@ void BuildLevelPanels(engine::Scene& s, LevelScene& out) {
     });
     BuildNextLevelPanel(s, canvas, c);
     BuildGameOverPanel(s, canvas, c);
+    c->settingsPanel = BuildSettingsScreen(s, canvas, out.sound);
     out.fader = BuildFader(s, canvas);
     c->screenFader = out.fader;
 

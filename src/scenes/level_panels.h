@@ -4,12 +4,14 @@
 //   "PanelInterfaceLeft/ButtonPause"  opens the pause menu (ToSettings);
 //   "PanelPause"         the pause menu: "ButtonResume", "ButtonRestart" (opens the restart
 //                        confirmation), "ButtonToHangar" (hidden until the hangar scene exists),
-//                        "ButtonExit", and the advert marks and note shown when an advert is ready;
+//                        "ButtonSettings" (opens the settings screen), "ButtonExit", and the
+//                        advert marks and note shown when an advert is ready;
 //   "PanelRestartLevel"  "Restart the level?": "ButtonRestartYes", "ButtonRestartNo" and the
 //                        stored-extension button (RestartLevelConfirmPanel);
 //   "PanelNextLevel"     the level-complete message and "ButtonNextLevel";
 //   "PanelGameOver"      the game-over message, "ButtonRestartGameover", the +7-years advert
 //                        offer and the stored-extension button (GameOverPanel);
+//   "PanelSettings"      the settings screen (scenes/settings_screen.h), over the pause menu;
 //   "FaderPanel"         the full-screen fader, the last child of "Canvas" so that it covers
 //                        everything; it starts black.
 // Every panel starts hidden. Each panel's root is a full-screen dimming layer that takes every tap

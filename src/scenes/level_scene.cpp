@@ -29,6 +29,7 @@
 #include "progress/game_money_view.h"
 #include "progress/game_time_view.h"
 #include "scenes/level_panels.h"
+#include "scenes/sound_setup.h"
 #include "track/button_script.h"
 #include "track/drag2.h"
 #include "track/rail.h"
@@ -287,6 +288,7 @@ LevelScene BuildLevelScene(engine::Scene& s, const LevelSceneOptions& options) {
     BuildTrackBuilding(s, out);
     BuildHud(s, out);
     if (options.runtime) out.runtime = BuildRuntime(s, out);
+    out.sound = BuildSoundManager(s);
     // Last: the fader it ends with must stay the canvas's last child.
     BuildLevelPanels(s, out);
     return out;

@@ -5,7 +5,8 @@
 // right one, "PanelInterfaceRight", holds the six rail buttons tagged "RailButton"), the drag
 // ghosts "quarter rail" and "straight rail", the project builder, "RailsContainer",
 // "RailDestroyer", the level runtime object "GameController" (startup and the level selector,
-// which attaches the level script), and the panels over all of it (scenes/level_panels.h).
+// which attaches the level script), "SoundManager" (scenes/sound_setup.h), and the panels over
+// all of it (scenes/level_panels.h).
 //
 // Tests build the same scene, or only the parts they need.
 
@@ -34,6 +35,7 @@ class GameTimeView;
 class MainCameraScript;
 class RailProjectManager;
 class ScreenFader;
+class SoundManager;
 class TerrainGenerator;
 class startup;
 
@@ -66,6 +68,8 @@ struct LevelScene {
     // The pause button on the left strip, and the fader over everything (scenes/level_panels.h).
     engine::ui::Button* pauseButton = nullptr;
     ScreenFader* fader = nullptr;
+    // "SoundManager": the music and the effects (scenes/sound_setup.h).
+    SoundManager* sound = nullptr;
 };
 
 // Every template the level scene uses: rails, projects, stations, trains, the rate prompt.

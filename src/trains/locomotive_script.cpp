@@ -13,6 +13,7 @@
 #include "level/list_of_cities.h"
 #include "level/startup.h"
 #include "progress/game_money.h"
+#include "progress/sound_manager.h"
 #include "trains/carriage_script.h"
 #include "trains/city_occupancy.h"
 #include "trains/crash_flight.h"
@@ -174,7 +175,7 @@ bool LocomotiveScript::CheckColorAndDo() {
         for (const auto& c : listCarriages)
             if (c) types.push_back(c->iPrefabNum);
         ListOfTrains::GetInstance()->OnTrainArchieved(m_curColor, &types, cityColor);
-        // TODO: the delivery chime (SoundManager::PlayGameFinishTrain) once sound exists.
+        SoundManager::PlayGameFinishTrain();
         DestroyAllTrain();
         return true;
     }

@@ -2,7 +2,8 @@
 // A minimal level scene for tests: "Main Camera" (the level camera's pose), "RailsContainer",
 // "RailDestroyer" and the controller object with a startup whose templates and references are
 // set from the registered prefabs, as the level scene builder sets them. The registries, the
-// progress record and the departure counters start empty, analytics go to a recorder
+// progress record and the departure counters start empty, music and effects start on with no
+// sound manager, analytics go to a recorder
 // (statics.analytics); no level script is attached, so a test places its own cities and asks
 // for its own trains.
 
@@ -25,6 +26,7 @@
 #include "prefabs/station_prefabs.h"
 #include "prefabs/train_prefabs.h"
 #include "progress/game_money.h"
+#include "progress/sound_manager.h"
 #include "support/test_app.h"
 #include "track/list_of_rails.h"
 #include "track/rail.h"
@@ -62,6 +64,8 @@ struct LevelStatics {
         startup::listOfBisyTrains.fill(0);
         startup::iCountBisyTrains = 0;
         startup::bitmaskCurrentTimeSpawnTrain = 0;
+        game::SoundManager::s_bSound = game::SoundManager::s_bMusic = true;
+        game::SoundManager::s_SoundManager = nullptr;
     }
     std::shared_ptr<game::RecordingAnalyticsSink> analytics =
         std::make_shared<game::RecordingAnalyticsSink>();

@@ -84,6 +84,16 @@ expect_no_text() {
   awk -v f="$f" 'BEGIN { exit !(f < 0.002) }' && _report ok "$msg" || _report fail "$msg"
 }
 
+# Pixels that differ (by more than 12 %) between two pictures within a box x y w h, in pixels;
+# uses the scratch folder $work.
+changed_pixels() {
+  convert "$1" -crop "${5}x${6}+${3}+${4}" +repage "$work/a.png"
+  convert "$2" -crop "${5}x${6}+${3}+${4}" +repage "$work/b.png"
+  local n
+  n=$(compare -metric AE -fuzz 12% "$work/a.png" "$work/b.png" null: 2>&1 || true)
+  [[ "$n" =~ ^[0-9]+$ ]] && echo "$n" || echo 0
+}
+
 checks_done() {
   if [ "$FAILED" -ne 0 ]; then
     if [ -n "$KEEP" ]; then

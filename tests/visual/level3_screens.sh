@@ -51,15 +51,6 @@ run() {  # run <name> <w> <h> <frames> [railwright args...]
   fi
 }
 
-# Pixels changed between two pictures within a box (x, y, w, h).
-changed_pixels() {
-  convert "$1" -crop "${5}x${6}+${3}+${4}" +repage "$work/a.png"
-  convert "$2" -crop "${5}x${6}+${3}+${4}" +repage "$work/b.png"
-  local n
-  n=$(compare -metric AE -fuzz 12% "$work/a.png" "$work/b.png" null: 2>&1 || true)
-  [[ "$n" =~ ^[0-9]+$ ]] && echo "$n" || echo 0
-}
-
 for size in "1280 720" "1920 1080"; do
   read -r W H <<<"$size"
   reference_width_for "$W"

@@ -38,15 +38,18 @@ for size in "1280 720" "1920 1080"; do
   image_use "$shot"
   keep_on_failure "$build/visual-failures/level-pause-$W.png"
   expect_size "$W" "$H"
-  # The box, 560 wide, stands 30 above the middle: x 360..920, y 103..557 at 1280 x 720.
-  expect_colour "the menu's cream box" "$(at 372)" "$(at 116)" "$(at 16)" "$(at 16)" "#FFF8E6" 10
-  expect_colour "the box's lower edge" "$(at 640)" "$(at 540)" "$(at 40)" "$(at 10)" "#FFF8E6" 10
-  expect_text "the title drawn" "$(at 540)" "$(at 132)" "$(at 200)" "$(at 60)" "#3A2A1A" 0.08
-  expect_colour "the resume button" "$(at 416)" "$(at 226)" "$(at 16)" "$(at 16)" "#1B9E77" 12
-  expect_text "its label" "$(at 540)" "$(at 240)" "$(at 200)" "$(at 44)" "#FFFFFF" 0.05
-  expect_colour "the restart button" "$(at 416)" "$(at 336)" "$(at 16)" "$(at 16)" "#E9DAB8" 12
-  expect_text "its label" "$(at 500)" "$(at 350)" "$(at 280)" "$(at 44)" "#3A2A1A" 0.05
-  expect_colour "the exit button" "$(at 416)" "$(at 446)" "$(at 16)" "$(at 16)" "#E9DAB8" 12
+  # The box, 560 wide, stands 30 above the middle: x 360..920, y 48..612 at 1280 x 720; its
+  # buttons start 112, 222, 332 and 442 below its top.
+  expect_colour "the menu's cream box" "$(at 372)" "$(at 61)" "$(at 16)" "$(at 16)" "#FFF8E6" 10
+  expect_colour "the box's lower edge" "$(at 640)" "$(at 595)" "$(at 40)" "$(at 10)" "#FFF8E6" 10
+  expect_text "the title drawn" "$(at 540)" "$(at 77)" "$(at 200)" "$(at 60)" "#3A2A1A" 0.08
+  expect_colour "the resume button" "$(at 416)" "$(at 171)" "$(at 16)" "$(at 16)" "#1B9E77" 12
+  expect_text "its label" "$(at 540)" "$(at 185)" "$(at 200)" "$(at 44)" "#FFFFFF" 0.05
+  expect_colour "the restart button" "$(at 416)" "$(at 281)" "$(at 16)" "$(at 16)" "#E9DAB8" 12
+  expect_text "its label" "$(at 500)" "$(at 295)" "$(at 280)" "$(at 44)" "#3A2A1A" 0.05
+  expect_colour "the settings button" "$(at 416)" "$(at 391)" "$(at 16)" "$(at 16)" "#E9DAB8" 12
+  expect_text "its label" "$(at 540)" "$(at 405)" "$(at 200)" "$(at 44)" "#3A2A1A" 0.05
+  expect_colour "the exit button" "$(at 416)" "$(at 501)" "$(at 16)" "$(at 16)" "#E9DAB8" 12
   # Behind the menu: the goal box (#FFF8E6 at 92%) and a rail button (#F4ECD6), 60% under a
   # near-black layer.
   expect_colour "goal box dimmed" "$(at 142)" "$(at 2)" "$(at 8)" "$(at 8)" "#6E6C6A" 14

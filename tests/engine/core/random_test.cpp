@@ -23,6 +23,29 @@ TEST(Random, IntegerRangesIncludeBothEnds) {
     EXPECT_GE(Random::Range(INT32_MIN, INT32_MAX), INT32_MIN);
 }
 
+// The side stream: seeded by InitState like the main one, and drawing from it leaves the main
+// sequence as it would have been.
+TEST(Random, TheSideStreamFollowsTheSeedAndLeavesTheMainOneAlone) {
+    auto side = [](uint64_t seed) {
+        Random::InitState(seed);
+        std::vector<int32_t> v;
+        for (int i = 0; i < 40; ++i)
+            v.push_back(Random::SideRange(1, 5));
+        return v;
+    };
+    const std::vector<int32_t> a = side(9);
+    EXPECT_EQ(side(9), a);
+    EXPECT_NE(side(10), a);
+    EXPECT_EQ(std::set<int32_t>(a.begin(), a.end()), (std::set<int32_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(Random::SideRange(3, 3), 3);
+
+    Random::InitState(9);
+    const int32_t first = Random::Range(0, 1000000);
+    Random::InitState(9);
+    Random::SideRange(1, 5);
+    EXPECT_EQ(Random::Range(0, 1000000), first);
+}
+
 TEST(Random, TheSameSeedGivesTheSameSequence) {
     auto draw = [](uint64_t seed) {
         Random::InitState(seed);

@@ -245,8 +245,8 @@ TEST_F(HudTest, ALanguageChangeRewritesTheWords) {
     EXPECT_EQ(yearText->text(), "Год 1800");
     EXPECT_EQ(trainsText->text(), "Поезда: 0");
     EXPECT_EQ(moneyText->text(), "$100,000");
-    // The goal view rewrites on a change only when it has a second copy to keep up.
-    goal->UpdateGoalText();
+    // The goal box too, at once (the game may be paused behind the settings), and its copy.
+    EXPECT_EQ(goalText->text().rfind("Цель: ", 0), 0u) << goalText->text();
     const std::string russian = goalText->text();
     auto* copy = engine::ui::CreateText(app.scene(), "copy", nullptr, {100, 40}, "");
     goal->additionalGoal = copy;

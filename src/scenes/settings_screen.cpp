@@ -1,0 +1,190 @@
+#include "scenes/settings_screen.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/render/font.h"
+#include "engine/ui/button.h"
+#include "engine/ui/default_controls.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "platform/localization/localized_text.h"
+#include "prefabs/panel_kit.h"
+#include "progress/lang_manager.h"
+#include "progress/sound_manager.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+using engine::Ref;
+using engine::Vector2;
+using engine::ui::Image;
+using engine::ui::Toggle;
+using namespace panel_kit;
+
+constexpr float kWidth = 760, kHeight = 590;
+constexpr Vector2 kTop(0.5f, 1);
+constexpr float kTile = 128;
+const Color kStrike = Color::Hex(0xD7263D);
+
+// An eighth note, white on clear, 96 x 96.
+std::shared_ptr<engine::Sprite> NoteSprite() {
+    static const auto sprite = PaintedSprite(96, 96, [](float x, float y) {
+        // The head: an ellipse tilted up to the right.
+        const float c = std::cos(0.35f), s = std::sin(0.35f);
+        const float hx = x - 38, hy = y - 24;
+        const float u = (hx * c + hy * s) / 17, v = (-hx * s + hy * c) / 12;
+        const bool head = u * u + v * v <= 1;
+        const bool stem = x >= 48 && x <= 55 && y >= 26 && y <= 86;
+        // The flag falls from the top of the stem to the right.
+        const float drop = (x - 55) * 1.1f;
+        const bool flag = x > 55 && x <= 76 && y <= 86 - drop && y >= 70 - drop;
+        return head || stem || flag ? Color::White() : Color::Clear();
+    });
+    return sprite;
+}
+
+// A loudspeaker with two sound waves, white on clear, 96 x 96.
+std::shared_ptr<engine::Sprite> SpeakerSprite() {
+    static const auto sprite = PaintedSprite(96, 96, [](float x, float y) {
+        const float dy = std::abs(y - 48);
+        const bool body = x >= 12 && x <= 30 && dy <= 13;
+        const bool cone = x > 30 && x <= 50 && dy <= 13 + (x - 30) * 0.95f;
+        const float r = std::hypot(x - 50, y - 48);
+        const bool ahead = x > 50 && dy <= (x - 50) * 1.1f;
+        const bool waves = ahead && ((r >= 14 && r <= 20) || (r >= 26 && r <= 32));
+        return body || cone || waves ? Color::White() : Color::Clear();
+    });
+    return sprite;
+}
+
+// A tile-shaped switch: a sand tile that tints when pressed, with its children on it.
+Toggle* TileToggle(engine::Scene& s, std::string name, engine::Transform* parent, Vector2 size) {
+    Image* tile = engine::ui::CreateImage(s, std::move(name), parent, size, kSecondary);
+    tile->sprite = ButtonSprite();
+    tile->type = Image::Type::Sliced;
+    auto* t = tile->gameObject()->AddComponent<Toggle>();
+    t->targetGraphic = tile;
+    t->colors.pressedColor = Color(0.72f, 0.72f, 0.72f, 1);
+    return t;
+}
+
+Image* Decoration(engine::Scene& s, const char* name, engine::Transform* parent, Vector2 size,
+                  Color c) {
+    Image* img = engine::ui::CreateImage(s, name, parent, size, c);
+    img->raycastTarget = false;
+    return img;
+}
+
+// A mute switch: its sound's picture, struck through while the switch is set, and its name under
+// it. x: the tile's centre from the box's centre.
+Toggle* MuteSwitch(engine::Scene& s, const char* name, engine::Transform* box, float x,
+                   std::shared_ptr<engine::Sprite> picture, const char* phrase, bool effects,
+                   SoundManager* sound) {
+    constexpr float kTileTop = 112;
+    Toggle* t = TileToggle(s, name, box, Vector2(kTile));
+    Anchor(t->GetComponent<engine::ui::RectTransform>(), kTop, Vector2(x, -kTileTop),
+           Vector2(kTile));
+    Image* icon = Decoration(s, "Icon", t->transform(), Vector2(88), kInk);
+    icon->sprite = std::move(picture);
+    Image* strike = Decoration(s, "Strike", t->transform(), Vector2(12, 124), kStrike);
+    strike->sprite = RoundedSprite();
+    strike->type = Image::Type::Sliced;
+    strike->transform()->SetLocalRotation(engine::Euler(0, 0, 45));
+    t->graphic = strike;
+    engine::ui::Text* label =
+        PhraseText(s, "Label", box, phrase, Vector2(300, 44), kTileTop + kTile + 8, 28);
+    label->rectTransform()->anchoredPosition.x = x;
+
+    t->gameObject()->AddComponent<InitToggleSound>()->bTypeSound = effects;
+    t->onValueChanged.AddListener([m = Ref<SoundManager>(sound), effects](bool on) {
+        SoundManager* manager = m.get();
+        if (!manager) return;
+        if (effects) {
+            manager->OnCheckSound(on);
+        } else {
+            manager->OnCheckBackgroundMusic(on);
+        }
+    });
+    return t;
+}
+
+// A language switch of the group: green while it is the current language.
+Toggle* LanguageSwitch(engine::Scene& s, const char* name, engine::Transform* row, float x,
+                       const char* phrase) {
+    const Vector2 size(280, 92);
+    Toggle* t = TileToggle(s, name, row, size);
+    Anchor(t->GetComponent<engine::ui::RectTransform>(), Vector2(0.5f), Vector2(x, 0), size);
+    Image* chosen = Decoration(s, "Chosen", t->transform(), Vector2(0), kPrimary);
+    chosen->sprite = ButtonSprite();
+    chosen->type = Image::Type::Sliced;
+    chosen->rectTransform()->Stretch();
+    t->graphic = chosen;
+    engine::ui::Text* label =
+        engine::ui::CreateText(s, "Label", t->transform(), Vector2(0), "", 32, kInk);
+    label->rectTransform()->Stretch();
+    label->rectTransform()->SetOffsetMin(Vector2(12, 8));
+    label->rectTransform()->SetOffsetMax(Vector2(-12, -4));
+    label->alignment = engine::TextAnchor::MiddleCenter;
+    label->font = engine::Font::Default(true);
+    label->gameObject()->AddComponent<LocalizedText>()->SetPhrase(phrase);
+    return t;
+}
+
+}  // namespace
+
+engine::GameObject* BuildSettingsScreen(engine::Scene& s, engine::Transform* parent,
+                                        SoundManager* sound) {
+    Image* root = Backdrop(s, "PanelSettings", parent);
+    engine::ui::RectTransform* box = Box(s, root->transform(), Vector2(kWidth, kHeight));
+    engine::Transform* p = box->transform();
+    PhraseText(s, "TextTitle", p, "SettingsTitle", Vector2(kWidth - 60, 64), 26, 44, true);
+
+    MuteSwitch(s, "ToggleMusic", p, -170, NoteSprite(), "SettingsMusic", false, sound);
+    MuteSwitch(s, "ToggleSound", p, 170, SpeakerSprite(), "SettingsSound", true, sound);
+
+    PhraseText(s, "TextLanguage", p, "SettingsLanguage", Vector2(kWidth - 60, 40), 300, 28);
+    engine::ui::RectTransform* row =
+        engine::ui::CreateRect(s, "Languages", p, Vector2(kWidth - 60, 92));
+    Anchor(row, kTop, Vector2(0, -350), Vector2(kWidth - 60, 92));
+    auto* group = row->gameObject()->AddComponent<engine::ui::ToggleGroup>();
+    Toggle* english = LanguageSwitch(s, "ToggleEnglish", row->transform(), -155, "LanguageEnglish");
+    Toggle* russian = LanguageSwitch(s, "ToggleRussian", row->transform(), 155, "LanguageRussian");
+    auto* lang = root->gameObject()->AddComponent<LangManager>();
+    lang->toggleUSA = english;
+    lang->toggleRus = russian;
+    for (Toggle* t : {english, russian})
+        t->SetGroup(group);
+    english->onValueChanged.AddListener([m = Ref<LangManager>(lang)](bool on) {
+        if (m) m->LangUSA(on);
+    });
+    russian->onValueChanged.AddListener([m = Ref<LangManager>(lang)](bool on) {
+        if (m) m->LangRussia(on);
+    });
+
+    // The game-services sign-in panel goes here once the game has one.
+    engine::ui::RectTransform* slot =
+        engine::ui::CreateRect(s, "GameServicesSlot", p, Vector2(kWidth - 60, 0));
+    Anchor(slot, kTop, Vector2(0, -452), Vector2(kWidth - 60, 0));
+
+    const Vector2 closeSize(320, 92);
+    engine::ui::Button* close =
+        PhraseButton(s, "ButtonCloseSettings", p, "SettingsClose", closeSize, ButtonStyle::Primary);
+    Anchor(close->GetComponent<engine::ui::RectTransform>(), Vector2(0.5f, 0), Vector2(0, 34),
+           closeSize);
+    close->onClick.AddListener([g = Ref<engine::GameObject>(root->gameObject())] {
+        if (g) g->SetActive(false);
+    });
+
+    root->gameObject()->SetActive(false);
+    return root->gameObject();
+}
+
+}  // namespace game
