@@ -9,9 +9,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "prefabs/rail_prefabs.h"
+#include "scenes/track_showcase.h"
 #include "track/list_of_rails.h"
 #include "track/rail.h"
-#include "track/track_showcase.h"
 
 namespace {
 

@@ -76,6 +76,10 @@ void MainCameraScript::Start() {
     ScheduleRatePrompt();
 }
 
+int32_t MainCameraScript::RateSecondsLeft() const {
+    return GamePause::RateSecondsLeft();
+}
+
 void MainCameraScript::ScheduleRatePrompt() {
     if (engine::PlayerPrefs::GetInt("Rate2", 0) == 1) return;
     int32_t d = GamePause::RateSecondsLeft();
@@ -90,6 +94,7 @@ void MainCameraScript::Update() {
         PlaceCamera();
     // A pending advert result is applied here, before anything else, with the bonuses.
     if (currentAdv != TypeOfCalledAdv::Nothing) return;
+    if (leaving_) return;
 
     if (!engine::Input::GetKey(engine::KeyCode::Escape)) {
         bEscPressed = false;
@@ -152,6 +157,7 @@ void MainCameraScript::ClearCheapestDetailValue(int32_t margin) {
 }
 
 void MainCameraScript::ToAngar() {
+    if (leaving_) return;
     engine::Time::timeScale = 0;
     toQuestScene = true;
     if (startup* st = startupComponent.get()) LevelSerializer::Serialize(*st);
@@ -175,6 +181,8 @@ void MainCameraScript::ButtonRestartLevel() {
 }
 
 void MainCameraScript::ProcessRestartLevel(bool bImmidiate) {
+    if (leaving_) return;
+    leaving_ = true;
     GameMoney& g = GameMoney::GetInstance();
     Analytics::Sink().Send({"level_skip", g.level, {}});
     if (g.CheckOverYearNearEnd()) g.levelRepeatStatus = engine::SatAdd(g.levelRepeatStatus, 1);
@@ -229,6 +237,7 @@ void MainCameraScript::MakeNonInteractable(const char* buttonName) {
 }
 
 void MainCameraScript::ButtonNextLevel(bool /*bPassRatePanel*/) {
+    if (leaving_) return;
     MakeNonInteractable("ButtonNextLevel");
     LevelSerializer::RemoveLevelSave();
     // Once the hangar exists it shows its story dialog after a win.
@@ -237,6 +246,7 @@ void MainCameraScript::ButtonNextLevel(bool /*bPassRatePanel*/) {
 }
 
 void MainCameraScript::ButtonRestartGameover() {
+    if (leaving_) return;
     GameMoney& g = GameMoney::GetInstance();
     g.levelRepeatStatus = engine::SatAdd(g.levelRepeatStatus, 1);
     MakeNonInteractable("ButtonRestartGameover");
@@ -262,6 +272,7 @@ void MainCameraScript::ToGameOver(const std::string& PhraseName, bool byTime) {
 }
 
 void MainCameraScript::FadeToDark() {
+    leaving_ = true;
     if (ScreenFader* f = screenFader.get())
         f->ToDark();
     else

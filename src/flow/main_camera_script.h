@@ -25,6 +25,7 @@
 #include "engine/math/math.h"
 #include "flow/bonus_types.h"
 #include "flow/screen_fader.h"
+#include "level/i_level_scene_controller.h"
 #include "progress/game_money.h"
 
 namespace engine::ui {
@@ -42,7 +43,8 @@ class startup;
 
 class MainCameraScript : public engine::Component,
                          public IScreenFaderCallback,
-                         public ILevelOutcome {
+                         public ILevelOutcome,
+                         public ILevelSceneController {
   public:
     static constexpr const char* kLevelScene = "scene2";
     static constexpr const char* kHangarScene = "SceneQuest";
@@ -109,6 +111,10 @@ class MainCameraScript : public engine::Component,
     // Rate prompt.
     void ShowRatePanel();
 
+    // What the level runtime asks: bSpeedUpState, and the rate prompt's clock (GamePause).
+    bool SpeedUpModeOn() const override { return bSpeedUpState; }
+    int32_t RateSecondsLeft() const override;
+
     void OnStopFaderLight() override {}
     void OnStopFaderDark() override;
 
@@ -127,6 +133,9 @@ class MainCameraScript : public engine::Component,
     void MakeNonInteractable(const char* buttonName);
     void ScheduleRatePrompt();
 
+    // A way out of the scene (restart, next level, hangar) is under way: the back key and the
+    // ways out do nothing more until the scene is replaced.
+    bool leaving_ = false;
     int placedWidth_ = 0, placedHeight_ = 0;
     bool lightBaseKnown_ = false;
     engine::Quaternion lightBase_{1, 0, 0, 0};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -9,13 +10,10 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/math/saturating.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/resources/resources.h"
-#include "flow/game_pause.h"
-#include "flow/main_camera_script.h"
 #include "level/station.h"
 #include "levels/level_manager_version0.h"
 #include "platform/analytics/analytics.h"
@@ -71,6 +69,9 @@ engine::Quaternion CrashRotation() {
 void startup::Start() {
     Rail::InitStaticMaterial();
     GameMoney& gm = GameMoney::GetInstance();
+    // A brand-new profile has no start money recorded yet (the hangar records it between
+    // levels): without this, its first restart would begin with nothing.
+    if (!std::filesystem::exists(GameMoney::destination())) gm.SaveMoneyOnBegLevelAndSaveFile();
     // The first level never resumes a save.
     if (gm.level > 1 && LevelSerializer::UnSerialize(*this)) {
         bHasSave = true;
@@ -293,7 +294,7 @@ bool startup::AppendTrain(ColorOfTrain colorOfCity, ColorOfTrain colorOfTrain,
     }
     ci->countTrains += 1;
     ListOfTrains::GetInstance()->AddTrain(loco);
-    if (mainCameraScript && mainCameraScript->bSpeedUpState) loco->ShowSpeedUpButton();
+    if (mainCameraScript && mainCameraScript->SpeedUpModeOn()) loco->ShowSpeedUpButton();
     return true;
 }
 
@@ -575,13 +576,8 @@ void startup::UpdateGoalAndYearView() {
 }
 
 void startup::OnApplicationQuit() {
-    if (engine::PlayerPrefs::GetInt("Rate2", 0) == 0) {
-        int32_t left = engine::PlayerPrefs::GetInt("Rate2Time", 1800);
-        if (left > 3600) left = 1000;
-        engine::PlayerPrefs::SetInt("Rate2Time",
-                                    engine::SatSub(engine::SatAdd(left, GamePause::timeForRate),
-                                                   engine::SaturateToInt32(engine::Time::time)));
-    }
+    if (engine::PlayerPrefs::GetInt("Rate2", 0) == 0 && mainCameraScript)
+        engine::PlayerPrefs::SetInt("Rate2Time", mainCameraScript->RateSecondsLeft());
     LevelSerializer::Serialize(*this);  // writes nothing when the level has no goal
     GameMoney::SaveFile();
 }

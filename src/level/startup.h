@@ -22,6 +22,7 @@
 #include "engine/math/math.h"
 #include "level/i_carriage_getter.h"
 #include "level/i_level.h"
+#include "level/i_level_scene_controller.h"
 #include "level/i_train_color_setupper.h"
 #include "level/i_train_setupper.h"
 #include "level/i_train_type_getter.h"
@@ -36,7 +37,6 @@ class Material;
 
 namespace game {
 
-class MainCameraScript;
 class Rail;
 class RailDestroyer;
 
@@ -56,7 +56,7 @@ class startup : public engine::Component {
     int32_t paramMulticolorExpress = 0;  // expresses sent in this level run
     engine::Ref<ILevel> level;
     engine::Ref<engine::GameObject> HangarButton;
-    engine::Ref<MainCameraScript> mainCameraScript;
+    engine::Ref<ILevelSceneController> mainCameraScript;  // the level scene controller
     engine::Ref<ITrainTypeGetter> trainTypeGetter;
     // Entry c - 1 paints colour c.
     std::array<std::shared_ptr<engine::Material>, 6> StationsColor2;
@@ -84,7 +84,8 @@ class startup : public engine::Component {
     void Start() override;
     // Waiting trains leave: each city that is not busy sends one.
     void Update() override;
-    // Remembers the rating clock, saves the level and the progress record.
+    // Stores what is left of the rate prompt's clock (as the controller keeps it; untouched
+    // without a controller or once the player rated) and saves the progress record.
     void OnApplicationQuit() override;
 
     // Creates a train at city colorOfCity now, bound for colorOfTrain, on the city's hidden

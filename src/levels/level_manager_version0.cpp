@@ -51,7 +51,7 @@ void LevelManagerVersion0::Start() {
 }
 
 ILevel* LevelManagerVersion0::Init(engine::GameObject* HangarButton,
-                                   MainCameraScript* /*mainCameraScript*/, bool /*bHasSave*/) {
+                                   ILevelSceneController* /*mainCameraScript*/, bool /*bHasSave*/) {
     SetEnabled(false);
     const int32_t level = GameMoney::GetInstance().level;
     if (level >= 1 && level <= 4 && HangarButton) HangarButton->SetActive(false);

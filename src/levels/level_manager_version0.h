@@ -24,13 +24,13 @@ namespace game {
 
 class ILevel;
 class LevelScript;
-class MainCameraScript;
+class ILevelSceneController;
 
 class LevelManagerVersion0 : public engine::Component {
   public:
     void Start() override;
     // Attaches the level's script next to the runtime (this object) and returns it.
-    ILevel* Init(engine::GameObject* HangarButton, MainCameraScript* mainCameraScript,
+    ILevel* Init(engine::GameObject* HangarButton, ILevelSceneController* mainCameraScript,
                  bool bHasSave);
 
     // The script the campaign has for a level number.

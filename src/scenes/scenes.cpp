@@ -3,7 +3,7 @@
 #include "engine/core/scene_manager.h"
 #include "scenes/gallery_scene.h"
 #include "scenes/level_scene.h"
-#include "track/track_showcase.h"
+#include "scenes/track_showcase.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The track showcase drawn in a real window under Xvfb: a junction with its switch arrow, a joint
 # with its two traffic lights (one red, one green), a bridge over a pond and buffer stops, where
-# src/track/track_showcase.cpp lays them.
+# src/scenes/track_showcase.cpp lays them.
 set -euo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)

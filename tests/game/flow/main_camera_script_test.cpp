@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -353,6 +354,50 @@ TEST_F(Controller, BackKeyClosesTheTopmostPanelFirst) {
     EXPECT_EQ(money().levelRepeatStatus, 0);
     Escape();
     EXPECT_EQ(money().levelRepeatStatus, 1);  // restarted after the game over
+}
+
+// Once a way out of the level is under way, the back key is ignored: a second restart during
+// the game-over fade would count a second failure.
+TEST_F(Controller, BackKeyIsIgnoredWhileTheSceneIsBeingLeft) {
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"button then key", [this] { main().ButtonRestartGameover(); }},
+        {"key then key", [this] { Escape(); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        money().level = 4;
+        money().levelRepeatStatus = 0;
+        money().count_restart_level = 0;
+        money().SetGoal(-1, 5, -1, 0, 2020);
+        main().ToGameOver("GameOverTime", true);
+        const int loads = levelLoads;
+        k.leave();
+        ASSERT_EQ(money().levelRepeatStatus, 1);
+        Escape();
+        Escape();
+        EXPECT_EQ(money().levelRepeatStatus, 1);
+        EXPECT_EQ(money().count_restart_level, 1);
+        EXPECT_FALSE(main().pausePanel->activeSelf());
+        app.Seconds(1.2);
+        EXPECT_EQ(levelLoads, loads + 1);
+    }
+
+    // A restart on request and a won level: the key opens no pause menu on the way out.
+    main().ButtonRestartLevel();
+    Escape();
+    EXPECT_FALSE(main().pausePanel->activeSelf());
+    app.Seconds(1.2);
+    money().SetGoal(-1, 5, -1, 0, 2020);
+    main().ToNextLevel(false);
+    main().ButtonNextLevel(false);
+    const int32_t level = money().level;
+    Escape();
+    EXPECT_FALSE(main().pausePanel->activeSelf());
+    EXPECT_EQ(money().level, level);
 }
 
 TEST_F(Controller, BackKeyActsOncePerPressAndOpensThePauseMenuWhilePlaying) {

@@ -93,24 +93,16 @@ TEST_F(LevelStartup, YearTextRefreshesWhenToldAndMissingTextsAreSkipped) {
     EXPECT_NE(text->text().find("1850"), std::string::npos) << text->text();
 }
 
-TEST_F(LevelStartup, QuitKeepsTheRatingClockAndTheProgress) {
+TEST_F(LevelStartup, QuitKeepsTheProgressAndLeavesTheRatingClockToTheController) {
     RunGame(100);
-    const int now = static_cast<int>(engine::Time::time);
     money().money = 321;
+    // No level scene controller keeps the clock here: what was stored stays.
+    engine::PlayerPrefs::SetInt("Rate2Time", 1234);
     st->OnApplicationQuit();
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("Rate2Time", -1), 1800 - now);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Rate2Time", -1), 1234);
     ASSERT_TRUE(std::filesystem::exists(game::GameMoney::destination()));
     game::GameMoney::Clear();
     EXPECT_EQ(money().money, 321);
-
-    // A stored clock past an hour starts again from 1000; a player who rated is left alone.
-    engine::PlayerPrefs::SetInt("Rate2Time", 4000);
-    st->OnApplicationQuit();
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("Rate2Time", -1), 1000 - now);
-    engine::PlayerPrefs::SetInt("Rate2", 1);
-    engine::PlayerPrefs::SetInt("Rate2Time", 77);
-    st->OnApplicationQuit();
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("Rate2Time", -1), 77);
 }
 
 }  // namespace

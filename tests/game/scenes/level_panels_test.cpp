@@ -222,4 +222,22 @@ TEST_F(LevelPanels, TheRatePromptComesUpOverTheGameAndLaterClosesIt) {
     EXPECT_EQ(engine::Time::timeScale, 1);
 }
 
+// 100 s of play, the background, back, 50 s more, quit: the stretch since the return counts.
+TEST_F(LevelPanels, QuitStoresTheRateClockCountedFromTheLastReturn) {
+    game::GamePause::timeForRate = 0;
+    auto* pause = scene.mainCamera->GetComponent<game::GamePause>();
+    app.Seconds(100);
+    const int32_t atBackground = static_cast<int32_t>(engine::Time::time);
+    pause->OnApplicationPause(true);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Rate2Time", 0), 1800 - atBackground);
+    pause->OnApplicationPause(false);
+    app.Seconds(50);
+    const int32_t atQuit = static_cast<int32_t>(engine::Time::time);
+    scene.runtime->OnApplicationQuit();
+    // What was left at the background, less the play since the return.
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Rate2Time", 0),
+              1800 - atBackground - (atQuit - atBackground));
+    EXPECT_GT(atQuit - atBackground, 40) << "the game stood still";
+}
+
 }  // namespace

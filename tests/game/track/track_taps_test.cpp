@@ -8,11 +8,11 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/event_system.h"
+#include "scenes/track_showcase.h"
 #include "support/test_app.h"
 #include "track/list_of_rails.h"
 #include "track/rail.h"
 #include "track/svetofor.h"
-#include "track/track_showcase.h"
 
 namespace {
 

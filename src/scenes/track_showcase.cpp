@@ -1,4 +1,4 @@
-#include "track/track_showcase.h"
+#include "scenes/track_showcase.h"
 
 #include <memory>
 
