@@ -14,6 +14,10 @@ namespace {
 
 constexpr float kCharWidth = 20;
 constexpr float kMaxWidth = 720;
+// A long goal keeps one line (its text shrinks to fit): the band at the top of the screen that
+// no field cell reaches is only about 48 reference units high on the widest screens.
+constexpr float kBoxHeight = 40;
+constexpr float kLongWidth = 700;
 
 }  // namespace
 
@@ -71,15 +75,18 @@ void GameGoalView::UpdateGoalText() {
     if (engine::ui::RectTransform* box = parent.get()) {
         const float w = kCharWidth * static_cast<float>(len);
         if (w > kMaxWidth) {
-            box->sizeDelta = engine::Vector2(700, 80);
-            box->anchoredPosition = engine::Vector2(-160, -1);
+            box->sizeDelta = engine::Vector2(kLongWidth, kBoxHeight);
+            box->anchoredPosition = engine::Vector2(0, -1);
         } else {
             const bool russianShort =
                 Localization::GetInstance().GetLanguage() == "Russian" && len < 36;
-            box->sizeDelta = engine::Vector2(w + (russianShort ? 20.0f : 0.0f), 40);
+            box->sizeDelta = engine::Vector2(w + (russianShort ? 20.0f : 0.0f), kBoxHeight);
         }
     }
-    if (engine::ui::Text* t = thisText.get()) t->fontSize = len > 50 ? 26 : 30;
+    if (engine::ui::Text* t = thisText.get()) {
+        t->fontSize = len > 50 ? 26 : 30;
+        t->resizeTextMaxSize = t->fontSize;
+    }
 }
 
 }  // namespace game

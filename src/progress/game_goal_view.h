@@ -3,7 +3,9 @@
 // phrase ("Goal" + level, or "Goal23.2" for goal variant 2 of level 23, else "GoalDefault"), with
 // the remaining figures filled in: {c} trains still to deliver, {m} money still to earn, {y} the
 // goal year, {p} the level's own counter still to go, {oy} the game-over year. A placeholder of a
-// goal that is not set stays as written. The box around the text grows with it.
+// goal that is not set stays as written. The box around the text grows with it: 20 units a
+// character (20 more for a short Russian text), one line 40 high; past 720 units the box is
+// 700 wide, centred at the top, and the text shrinks to fit it.
 //
 // It refreshes itself every 2 s of game time, at once on a language change, and when told
 // (UpdateGoalText) after a goal change.

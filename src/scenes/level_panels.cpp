@@ -20,6 +20,7 @@
 #include "prefabs/panel_kit.h"
 #include "progress/localized_text_quarnel.h"
 #include "scenes/level_scene.h"
+#include "scenes/level_strips.h"
 #include "scenes/settings_screen.h"
 #include "track/rail_destroyer.h"
 
@@ -88,22 +89,13 @@ void TallButtonLayout(Button* b, float pictureHeight) {
 }
 
 void BuildPauseButton(engine::Scene& s, LevelScene& out) {
-    // Level with the first rail button of the right strip.
-    constexpr float kSize = 100, kTopGap = 40;
-    Button* b = engine::ui::CreateButton(s, "ButtonPause", out.panelLeft->transform(),
-                                         Vector2(kSize), "", kPaper);
-    auto* img = b->GetComponent<Image>();
-    img->sprite = ButtonSprite();
-    img->type = Image::Type::Sliced;
-    Anchor(Rect(b), kTop, Vector2(0, -kTopGap), Vector2(kSize));
-    // No words on it: the label the control came with goes.
-    b->transform()->Find("Text")->gameObject()->SetActive(false);
-    for (float x : {-13.0f, 13.0f}) {
-        Image* bar = engine::ui::CreateImage(s, "Bar", b->transform(), Vector2(16, 50), kInk);
+    Button* b = AddLeftStripButton(s, out, LeftStripSlot::Pause, "ButtonPause");
+    for (float x : {-11.0f, 11.0f}) {
+        Image* bar = engine::ui::CreateImage(s, "Bar", b->transform(), Vector2(13, 40), kInk);
         bar->sprite = RoundedSprite();
         bar->type = Image::Type::Sliced;
         bar->raycastTarget = false;
-        Anchor(bar->rectTransform(), kCentre, Vector2(x, 2), Vector2(16, 50));
+        Anchor(bar->rectTransform(), kCentre, Vector2(x, 2), Vector2(13, 40));
     }
     Bind(b, out.controller, &MainCameraScript::ToSettings);
     out.pauseButton = b;

@@ -25,10 +25,8 @@
 #include "prefabs/terrain_prefabs.h"
 #include "prefabs/train_prefabs.h"
 #include "progress/game_goal_view.h"
-#include "progress/game_level_view.h"
-#include "progress/game_money_view.h"
-#include "progress/game_time_view.h"
 #include "scenes/level_panels.h"
+#include "scenes/level_strips.h"
 #include "scenes/sound_setup.h"
 #include "track/button_script.h"
 #include "track/drag2.h"
@@ -45,13 +43,6 @@ using engine::Vector2;
 using engine::Vector3;
 using engine::ui::RectTransform;
 
-// Reference units of the 1280 x 720 canvas.
-constexpr float kStripWidth = 120;
-constexpr float kButtonSize = 100;
-constexpr float kButtonPitch = 108;
-constexpr float kButtonsTop = 40;
-
-const Color kStripColor = Color(0.13f, 0.17f, 0.22f, 0.86f);
 const Color kButtonColor = Color::Hex(0xF4ECD6);
 const Color kInk = Color::Hex(0x3A2A1A);
 
@@ -68,20 +59,14 @@ void Anchor(RectTransform* rt, Vector2 at, Vector2 pos, Vector2 size) {
     Place(rt, at, at, at, pos, size);
 }
 
-// A side strip over the whole height of the screen, at the left (x = 0) or right (x = 1) edge.
-RectTransform* Strip(engine::Scene& s, const char* name, engine::Transform* canvas, float x,
-                     Color c) {
-    engine::ui::Image* img = engine::ui::CreateImage(s, name, canvas, Vector2(0), c);
-    Place(img->rectTransform(), Vector2(x, 0), Vector2(x, 1), Vector2(x, 0.5f), Vector2(0),
-          Vector2(kStripWidth, 0));
-    return img->rectTransform();
-}
-
 // A hint over a side strip while a piece is dragged: a release there drops nothing.
 engine::GameObject* DropCancelHint(engine::Scene& s, const char* name, engine::Transform* canvas,
                                    float x) {
-    RectTransform* rt = Strip(s, name, canvas, x, Color(0.84f, 0.15f, 0.24f, 0.5f));
-    rt->gameObject()->GetComponent<engine::ui::Image>()->raycastTarget = false;
+    engine::ui::Image* img =
+        engine::ui::CreateImage(s, name, canvas, Vector2(0), Color(0.84f, 0.15f, 0.24f, 0.5f));
+    img->raycastTarget = false;
+    RectTransform* rt = img->rectTransform();
+    Place(rt, Vector2(x, 0), Vector2(x, 1), Vector2(x, 0.5f), Vector2(0), Vector2(kStripWidth, 0));
     for (float roll : {45.0f, -45.0f}) {
         engine::ui::Image* bar =
             engine::ui::CreateImage(s, "cross", rt->transform(), Vector2(76, 14), Color::White());
@@ -105,23 +90,21 @@ constexpr ButtonKind kButtonKinds[6] = {
 
 ButtonScript* RailButton(engine::Scene& s, RectTransform* panel, int index, Drag2* ghost) {
     const ButtonKind& k = kButtonKinds[index];
-    engine::ui::Image* bg =
-        engine::ui::CreateImage(s, k.name, panel->transform(), Vector2(kButtonSize), kButtonColor);
-    Anchor(bg->rectTransform(), Vector2(0.5f, 1), Vector2(0, -kButtonsTop - kButtonPitch * index),
-           Vector2(kButtonSize));
-    bg->rectTransform()->pivot = Vector2(0.5f, 1);
+    engine::ui::Image* bg = engine::ui::CreateImage(s, k.name, panel->transform(),
+                                                    Vector2(kStripButtonSize), kButtonColor);
+    PlaceInStripSlot(bg->rectTransform(), index);
     engine::GameObject* g = bg->gameObject();
     g->tag = "RailButton";
     g->AddComponent<engine::ui::Button>();
 
-    engine::ui::Image* icon = engine::ui::CreateImage(s, "icon", g->transform(),
-                                                      Vector2(kButtonSize - 10), Color::White());
+    engine::ui::Image* icon = engine::ui::CreateImage(
+        s, "icon", g->transform(), Vector2(kStripButtonSize - 8), Color::White());
     icon->sprite = RailButtonIcon(k.quarter, k.rotation);
     icon->raycastTarget = false;
 
     engine::ui::Text* count =
-        engine::ui::CreateText(s, "count", g->transform(), Vector2(56, 30), "", 24, kInk);
-    Anchor(count->rectTransform(), Vector2(1, 0), Vector2(-4, 2), Vector2(56, 30));
+        engine::ui::CreateText(s, "count", g->transform(), Vector2(50, 26), "", 22, kInk);
+    Anchor(count->rectTransform(), Vector2(1, 0), Vector2(-3, 1), Vector2(50, 26));
     count->alignment = engine::TextAnchor::LowerRight;
     count->supportRichText = true;
 
@@ -140,57 +123,32 @@ ButtonScript* RailButton(engine::Scene& s, RectTransform* panel, int index, Drag
     return b;
 }
 
-engine::ui::Text* StatText(engine::Scene& s, const char* name, engine::Transform* parent,
-                           Vector2 corner, Vector2 pos, Color c) {
-    engine::ui::Text* t = engine::ui::CreateText(s, name, parent, Vector2(140, 34), "", 24, c);
-    Anchor(t->rectTransform(), corner, pos, Vector2(140, 34));
-    t->alignment =
-        corner.x < 0.5f ? engine::TextAnchor::MiddleLeft : engine::TextAnchor::MiddleRight;
-    t->horizontalOverflow = engine::ui::HorizontalWrapMode::Overflow;
-    return t;
-}
-
 void BuildHud(engine::Scene& s, LevelScene& out) {
     engine::Transform* canvas = out.canvas->transform();
 
-    // The goal box, at the top of the field; the goal view sizes it to its text.
+    // The goal box, one line at the top middle of the field, over the band beyond the last
+    // column that the camera shows at every shape; the goal view sizes it to its text. The
+    // level, year, money and trains counters are at the top of the strips.
     engine::ui::Image* box = engine::ui::CreateImage(s, "GoalBox", canvas, Vector2(600, 40),
                                                      Color(1, 0.97f, 0.9f, 0.92f));
     Place(box->rectTransform(), Vector2(0.5f, 1), Vector2(0.5f, 1), Vector2(0.5f, 1),
-          Vector2(-160, -1), Vector2(600, 40));
+          Vector2(0, -1), Vector2(600, 40));
     box->raycastTarget = false;
     engine::ui::Text* goalText =
         engine::ui::CreateText(s, "TextGoal", box->transform(), Vector2(0), "", 30, kInk);
     goalText->rectTransform()->Stretch();
     goalText->alignment = engine::TextAnchor::MiddleCenter;
+    // A long goal stays on its one line in a smaller size.
+    goalText->resizeTextForBestFit = true;
+    goalText->resizeTextMinSize = 16;
     out.goal = goalText->gameObject()->AddComponent<GameGoalView>();
     out.goal->parent = box->rectTransform();
     out.goal->thisText = goalText;
-
-    // Level, year, money and trains, in a block at the top right of the field.
-    engine::ui::Image* stats = engine::ui::CreateImage(s, "Stats", canvas, Vector2(300, 76),
-                                                       Color(0.12f, 0.16f, 0.22f, 0.74f));
-    Anchor(stats->rectTransform(), Vector2(1, 1), Vector2(-kStripWidth - 8, -4), Vector2(300, 76));
-    stats->raycastTarget = false;
-    engine::Transform* st = stats->transform();
-    const Color white = Color::White();
-    engine::ui::Text* level = StatText(s, "TextLevel", st, Vector2(0, 1), Vector2(12, -3), white);
-    engine::ui::Text* year = StatText(s, "TextYear", st, Vector2(1, 1), Vector2(-12, -3), white);
-    engine::ui::Text* money =
-        StatText(s, "TextMoney", st, Vector2(0, 0), Vector2(12, 3), Color::Hex(0xFFD54F));
-    engine::ui::Text* trains = StatText(s, "TextTrains", st, Vector2(1, 0), Vector2(-12, 3), white);
-    out.level = level->gameObject()->AddComponent<GameLevelView>();
-    out.year = year->gameObject()->AddComponent<GameTimeView>();
-    out.money = money->gameObject()->AddComponent<GameMoneyView>();
-    out.money->isMoney = true;
-    out.trains = trains->gameObject()->AddComponent<GameMoneyView>();
-    out.trains->isMoney = false;
 }
 
 void BuildTrackBuilding(engine::Scene& s, LevelScene& out) {
     engine::Transform* canvas = out.canvas->transform();
-    out.panelLeft = Strip(s, "PanelInterfaceLeft", canvas, 0, kStripColor);
-    out.panelRight = Strip(s, "PanelInterfaceRight", canvas, 1, kStripColor);
+    BuildLevelStrips(s, out);
 
     out.railsContainer = s.CreateObject("RailsContainer");
     engine::GameObject* builder = s.CreateObject("RailProjectManager");

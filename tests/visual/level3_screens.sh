@@ -62,10 +62,10 @@ for size in "1280 720" "1920 1080"; do
   write_recording "$work/idle.rec" "$W" "$H" 90 0.1
   run "start-$W" "$W" "$H" 15 --replay "$work/start.rec"
   run "train-$W" "$W" "$H" 90 --replay "$work/idle.rec"
-  # The straight 315 button (the sixth, its centre 90 reference units above the bottom) dragged
+  # The straight 315 button (the sixth, its centre 150 reference units above the bottom) dragged
   # onto cell (3, 4): the ghost sits where (X + 7, Z - 24) is under the pointer.
   read -r tx ty <<<"$(screen_of "$W" "$H" 49.42 1.0889 32.56)"
-  write_recording "$work/drag.rec" "$W" "$H" 20 0.05 "$(at 1220)" "$(at 90)" "$tx" "$ty"
+  write_recording "$work/drag.rec" "$W" "$H" 20 0.05 "$(at 1220)" "$(at 150)" "$tx" "$ty"
   run "drag-$W" "$W" "$H" 53 --replay "$work/drag.rec"
 
   image_use "$work/start-$W.png"
@@ -73,12 +73,14 @@ for size in "1280 720" "1920 1080"; do
   expect_size "$W" "$H"
   expect_min_colours 500
   expect_no_text "no stand-in magenta" 0 0 "$W" "$H" "#FF00FF"
-  expect_text "goal text in its box" "$(at 150)" "$(at 4)" "$(at 660)" "$(at 34)" "#3A2A1A" 0.03
-  expect_colour "goal box" "$(at 142)" "$(at 2)" "$(at 8)" "$(at 8)" "#FFF8E6" 12
-  expect_text "level, year, money, trains" "$(at 860)" "$(at 8)" "$(at 284)" "$(at 66)" "#FFFFFF" 0.04
-  expect_text "money in gold" "$(at 860)" "$(at 44)" "$(at 130)" "$(at 30)" "#FFD54F" 0.05
-  expect_colour "a rail button" "$(at 1174)" "$(at 44)" "$(at 8)" "$(at 8)" "#F4ECD6" 12
-  expect_text "track drawn on the buttons" "$(at 1175)" "$(at 45)" "$(at 90)" "$(at 630)" "#3E454E" 0.01
+  # The goal box centred at the top, 20 units a letter; the counters at the top of the strips.
+  expect_text "goal text in its box" "$(at 310)" "$(at 4)" "$(at 660)" "$(at 34)" "#3A2A1A" 0.03
+  expect_colour "goal box" "$(at 306)" "$(at 2)" "$(at 8)" "$(at 8)" "#FFF8E6" 12
+  expect_text "level and year" "$(at 8)" "$(at 8)" "$(at 104)" "$(at 60)" "#FFFFFF" 0.02
+  expect_text "trains" "$(at 1168)" "$(at 38)" "$(at 104)" "$(at 30)" "#FFFFFF" 0.004
+  expect_text "money in gold" "$(at 1168)" "$(at 8)" "$(at 104)" "$(at 30)" "#FFD54F" 0.008
+  expect_colour "a rail button" "$(at 1184)" "$(at 84)" "$(at 8)" "$(at 8)" "#F4ECD6" 12
+  expect_text "track drawn on the buttons" "$(at 1181)" "$(at 81)" "$(at 78)" "$(at 528)" "#3E454E" 0.01
   # Red's station at the lower left, Yellow's at the upper right.
   expect_text "Red's city" "$(at 140)" "$(at 560)" "$(at 140)" "$(at 110)" "#D7263D" 0.02
   expect_text "Yellow's city" "$(at 1010)" "$(at 170)" "$(at 140)" "$(at 120)" "#F2C14E" 0.02

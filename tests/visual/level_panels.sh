@@ -52,8 +52,8 @@ for size in "1280 720" "1920 1080"; do
   expect_colour "the exit button" "$(at 416)" "$(at 501)" "$(at 16)" "$(at 16)" "#E9DAB8" 12
   # Behind the menu: the goal box (#FFF8E6 at 92%) and a rail button (#F4ECD6), 60% under a
   # near-black layer.
-  expect_colour "goal box dimmed" "$(at 142)" "$(at 2)" "$(at 8)" "$(at 8)" "#6E6C6A" 14
-  expect_colour "rail button dimmed" "$(at 1174)" "$(at 44)" "$(at 8)" "$(at 8)" "#696864" 14
+  expect_colour "goal box dimmed" "$(at 306)" "$(at 2)" "$(at 8)" "$(at 8)" "#6E6C6A" 14
+  expect_colour "rail button dimmed" "$(at 1184)" "$(at 84)" "$(at 8)" "$(at 8)" "#696864" 14
   expect_not_colour "the pause button dimmed" "$(at 16)" "$(at 46)" "$(at 8)" "$(at 8)" "#FFF8E6" 200
   checks_done "pause menu, $W x $H"
   cp "$shot" "${RW_KEEP_SHOTS:-$work}/" 2>/dev/null || true

@@ -125,6 +125,8 @@ TEST_F(HudTest, GoalTextFillsTheFiguresOfTheGoalsThatAreSet) {
     EXPECT_EQ(goalText->text(), "Goal: default 5");
 }
 
+// A long goal keeps one line at the top middle: a taller box would cover field cells on wide
+// screens.
 TEST_F(HudTest, GoalBoxFitsTheTextByItsLength) {
     struct Case {
         const char* language;
@@ -134,8 +136,8 @@ TEST_F(HudTest, GoalBoxFitsTheTextByItsLength) {
     };
     const Case cases[] = {
         {"English", 35, 700, 40, false}, {"English", 36, 720, 40, false},
-        {"English", 37, 700, 80, true},  {"Russian", 35, 720, 40, false},
-        {"Russian", 36, 720, 40, false}, {"Russian", 37, 700, 80, true},
+        {"English", 37, 700, 40, true},  {"Russian", 35, 720, 40, false},
+        {"Russian", 36, 720, 40, false}, {"Russian", 37, 700, 40, true},
     };
     for (const Case& c : cases) {
         Localization::Clear();
@@ -151,8 +153,7 @@ TEST_F(HudTest, GoalBoxFitsTheTextByItsLength) {
         box->anchoredPosition = engine::Vector2(10, 10);
         goal->UpdateGoalText();
         EXPECT_EQ(box->sizeDelta, engine::Vector2(c.width, c.height)) << c.language << c.length;
-        EXPECT_EQ(box->anchoredPosition,
-                  c.moved ? engine::Vector2(-160, -1) : engine::Vector2(10, 10))
+        EXPECT_EQ(box->anchoredPosition, c.moved ? engine::Vector2(0, -1) : engine::Vector2(10, 10))
             << c.language << c.length;
         EXPECT_EQ(goalText->fontSize, 30);
     }

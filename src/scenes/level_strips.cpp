@@ -1,0 +1,119 @@
+#include "scenes/level_strips.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/default_controls.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "prefabs/panel_kit.h"
+#include "progress/game_level_view.h"
+#include "progress/game_money_view.h"
+#include "progress/game_time_view.h"
+#include "scenes/level_scene.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+using engine::Vector2;
+using engine::ui::RectTransform;
+
+const Color kStripColor = Color(0.13f, 0.17f, 0.22f, 0.86f);
+const Color kCountersColor = Color(0.07f, 0.09f, 0.13f, 0.8f);
+const Color kMoneyColor = Color::Hex(0xFFD54F);
+
+// The counters block: 6 units under the strip's top, two lines of kLineHeight.
+constexpr float kCountersTop = 6;
+constexpr float kLineHeight = 30;
+constexpr float kCountersHeight = 2 * kLineHeight + 4;
+// The first slot 10 units under the block, then one every kSlotPitch.
+constexpr float kFirstSlotTop = kCountersTop + kCountersHeight + 10;
+constexpr float kSlotPitch = kStripButtonSize + 10;
+
+RectTransform* Strip(engine::Scene& s, const char* name, engine::Transform* canvas, float x) {
+    engine::ui::Image* img = engine::ui::CreateImage(s, name, canvas, Vector2(0), kStripColor);
+    RectTransform* rt = img->rectTransform();
+    rt->anchorMin = Vector2(x, 0);
+    rt->anchorMax = Vector2(x, 1);
+    rt->pivot = Vector2(x, 0.5f);
+    rt->anchoredPosition = Vector2(0);
+    rt->sizeDelta = Vector2(kStripWidth, 0);
+    return rt;
+}
+
+// One counter line of the block; `line` 0 is the upper one.
+engine::ui::Text* CounterText(engine::Scene& s, const char* name, engine::Transform* block,
+                              int line, Color c) {
+    const Vector2 size(kStripWidth - 12, kLineHeight);
+    engine::ui::Text* t = engine::ui::CreateText(s, name, block, size, "", 20, c);
+    RectTransform* rt = t->rectTransform();
+    rt->anchorMin = rt->anchorMax = rt->pivot = Vector2(0.5f, 1);
+    rt->anchoredPosition = Vector2(0, -2 - kLineHeight * static_cast<float>(line));
+    t->alignment = engine::TextAnchor::MiddleCenter;
+    // Long numbers and longer words shrink rather than spill over the field.
+    t->horizontalOverflow = engine::ui::HorizontalWrapMode::Wrap;
+    t->resizeTextForBestFit = true;
+    t->resizeTextMaxSize = 20;
+    t->resizeTextMinSize = 12;
+    return t;
+}
+
+engine::Transform* CountersBlock(engine::Scene& s, const char* name, RectTransform* strip) {
+    engine::ui::Image* block = engine::ui::CreateImage(
+        s, name, strip->transform(), Vector2(kStripWidth - 8, kCountersHeight), kCountersColor);
+    block->sprite = panel_kit::RoundedSprite();
+    block->type = engine::ui::Image::Type::Sliced;
+    block->raycastTarget = false;
+    RectTransform* rt = block->rectTransform();
+    rt->anchorMin = rt->anchorMax = rt->pivot = Vector2(0.5f, 1);
+    rt->anchoredPosition = Vector2(0, -kCountersTop);
+    return block->transform();
+}
+
+}  // namespace
+
+void PlaceInStripSlot(RectTransform* rt, int slot) {
+    rt->anchorMin = rt->anchorMax = rt->pivot = Vector2(0.5f, 1);
+    rt->anchoredPosition = Vector2(0, -kFirstSlotTop - kSlotPitch * static_cast<float>(slot));
+    rt->sizeDelta = Vector2(kStripButtonSize);
+}
+
+void BuildLevelStrips(engine::Scene& s, LevelScene& out) {
+    engine::Transform* canvas = out.canvas->transform();
+    out.panelLeft = Strip(s, "PanelInterfaceLeft", canvas, 0);
+    out.panelRight = Strip(s, "PanelInterfaceRight", canvas, 1);
+
+    const Color white = Color::White();
+    engine::Transform* left = CountersBlock(s, "CountersLeft", out.panelLeft);
+    engine::Transform* right = CountersBlock(s, "CountersRight", out.panelRight);
+    out.level =
+        CounterText(s, "TextLevel", left, 0, white)->gameObject()->AddComponent<GameLevelView>();
+    out.year =
+        CounterText(s, "TextYear", left, 1, white)->gameObject()->AddComponent<GameTimeView>();
+    out.money = CounterText(s, "TextMoney", right, 0, kMoneyColor)
+                    ->gameObject()
+                    ->AddComponent<GameMoneyView>();
+    out.money->isMoney = true;
+    out.trains =
+        CounterText(s, "TextTrains", right, 1, white)->gameObject()->AddComponent<GameMoneyView>();
+    out.trains->isMoney = false;
+}
+
+engine::ui::Button* AddLeftStripButton(engine::Scene& s, LevelScene& scene, LeftStripSlot slot,
+                                       const char* name) {
+    engine::ui::Button* b = engine::ui::CreateButton(
+        s, name, scene.panelLeft->transform(), Vector2(kStripButtonSize), "", panel_kit::kPaper);
+    auto* img = b->GetComponent<engine::ui::Image>();
+    img->sprite = panel_kit::ButtonSprite();
+    img->type = engine::ui::Image::Type::Sliced;
+    PlaceInStripSlot(b->GetComponent<RectTransform>(), static_cast<int>(slot));
+    // No words on it: the label the control came with goes.
+    b->transform()->Find("Text")->gameObject()->SetActive(false);
+    return b;
+}
+
+}  // namespace game
