@@ -19,11 +19,18 @@ void ReplaceAll(std::string& s, std::string_view what, const std::string& with) 
 
 std::string LocalizedTextQuarnel::Fill(std::string text) {
     const GameMoney& gm = GameMoney::GetInstance();
-    if (gm.HasGoalCount()) ReplaceAll(text, "{c}", gm.GetGoalCountForGoalText());
-    if (gm.HasGoalMoney()) ReplaceAll(text, "{m}", gm.GetMoneyForGoalText());
-    if (gm.GetGoalYear() >= 0) ReplaceAll(text, "{y}", std::to_string(gm.GetGoalYear()));
-    if (gm.HasGoalParam1()) ReplaceAll(text, "{p}", gm.GetParam1ForGoalText());
-    ReplaceAll(text, "{oy}", gm.GetOverYear());
+    const std::string& language = Localization::GetInstance().GetLanguage();
+    // Each figure fills its placeholder and the plural selectors that agree with it.
+    auto put = [&](const char* name, const std::string& value) {
+        if (text.find('|') != std::string::npos)
+            text = Localization::ApplyPlural(std::move(text), name, std::stoll(value), language);
+        ReplaceAll(text, "{" + std::string(name) + "}", value);
+    };
+    if (gm.HasGoalCount()) put("c", gm.GetGoalCountForGoalText());
+    if (gm.HasGoalMoney()) put("m", gm.GetMoneyForGoalText());
+    if (gm.GetGoalYear() >= 0) put("y", std::to_string(gm.GetGoalYear()));
+    if (gm.HasGoalParam1()) put("p", gm.GetParam1ForGoalText());
+    put("oy", gm.GetOverYear());
     return text;
 }
 

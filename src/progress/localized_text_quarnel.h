@@ -2,8 +2,9 @@
 // A text widget's phrase with the goal figures of the level being played filled in: "{c}" the
 // trains still to deliver, "{m}" the money still to earn, "{y}" the goal year, "{p}" the level's
 // own counter still to go, "{oy}" the year the level is lost at. Each is filled only when the
-// level has that goal ("{oy}" always); otherwise it stays as written. A phrase without a
-// translation shows FallbackText (the widget's own text at start, unless set).
+// level has that goal ("{oy}" always); otherwise it stays as written, and so do the plural
+// selectors of that figure ("{c|train|trains}", see platform/localization/localization.h). A
+// phrase without a translation shows FallbackText (the widget's own text at start, unless set).
 
 #include <optional>
 #include <string>

@@ -95,7 +95,56 @@ std::string Localization::Get(const std::string& phrase) const {
     return GetTranslation(phrase).value_or(phrase);
 }
 
-std::string Localization::Format(const std::string& text, const std::vector<std::string>& args) {
+size_t Localization::PluralForm(const std::string& language, int64_t n) {
+    const uint64_t v = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+    if (language == "Russian") {
+        const uint64_t ten = v % 10, hundred = v % 100;
+        if (ten == 1 && hundred != 11) return 0;
+        if (ten >= 2 && ten <= 4 && (hundred < 12 || hundred > 14)) return 1;
+        return 2;
+    }
+    return v == 1 ? 0 : 1;
+}
+
+std::string Localization::ApplyPlural(std::string text, const std::string& name, int64_t n,
+                                      const std::string& language) {
+    const std::string open = "{" + name + "|";
+    const size_t form = PluralForm(language, n);
+    for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at)) {
+        const size_t close = text.find('}', at);
+        if (close == std::string::npos) break;
+        // The forms between the first '|' and the closing brace.
+        std::vector<std::string> forms;
+        size_t from = at + open.size();
+        for (size_t bar; (bar = text.find('|', from)) < close; from = bar + 1)
+            forms.push_back(text.substr(from, bar - from));
+        forms.push_back(text.substr(from, close - from));
+        const std::string& chosen = forms[std::min(form, forms.size() - 1)];
+        text.replace(at, close + 1 - at, chosen);
+        at += chosen.size();
+    }
+    return text;
+}
+
+namespace {
+// The integer an argument holds, if it is one (an optional sign, then digits only).
+std::optional<int64_t> AsInteger(const std::string& s) {
+    size_t i = s.size() > 1 && (s[0] == '-' || s[0] == '+') ? 1 : 0;
+    if (i == s.size() || s.size() - i > 18) return std::nullopt;
+    for (size_t k = i; k < s.size(); ++k)
+        if (s[k] < '0' || s[k] > '9') return std::nullopt;
+    return std::stoll(s);
+}
+}  // namespace
+
+std::string Localization::Format(const std::string& source, const std::vector<std::string>& args) {
+    std::string text = source;
+    if (text.find('|') != std::string::npos) {
+        const std::string& language = GetInstance().GetLanguage();
+        for (size_t i = 0; i < args.size(); ++i)
+            if (auto n = AsInteger(args[i]))
+                text = ApplyPlural(std::move(text), std::to_string(i), *n, language);
+    }
     std::string out;
     out.reserve(text.size());
     size_t next = 0;

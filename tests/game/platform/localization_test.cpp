@@ -24,15 +24,39 @@ TEST_P(LocalizationFormat, FillsPlaceholders) {
     EXPECT_EQ(Localization::Format(c.text, c.args), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LocalizationFormat,
-                         ::testing::Values(FormatCase{"-${0}.000", {"15"}, "-$15.000"},
-                                           FormatCase{"{1} of {0}", {"a", "b"}, "b of a"},
-                                           FormatCase{"Earn {} in {} years",
-                                                      {"$50,000", "7"},
-                                                      "Earn $50,000 in 7 years"},
-                                           FormatCase{"{2} stays", {"x"}, "{2} stays"},
-                                           FormatCase{"{name} and {", {"x"}, "{name} and {"},
-                                           FormatCase{"Поезда: {0}", {"3"}, "Поезда: 3"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LocalizationFormat,
+    ::testing::Values(
+        FormatCase{"-${0}.000", {"15"}, "-$15.000"}, FormatCase{"{1} of {0}", {"a", "b"}, "b of a"},
+        FormatCase{"Earn {} in {} years", {"$50,000", "7"}, "Earn $50,000 in 7 years"},
+        FormatCase{"{2} stays", {"x"}, "{2} stays"},
+        FormatCase{"{name} and {", {"x"}, "{name} and {"},
+        FormatCase{"Поезда: {0}", {"3"}, "Поезда: 3"},
+        // Plural selectors agree with integer arguments
+        // (English here); others stay as written.
+        FormatCase{"{0} {0|car|cars}, {1} {1|car|cars}", {"1", "-3"}, "1 car, -3 cars"},
+        FormatCase{"{0|a|b} {1|a|b} {2|a|b}", {"many", "11"}, "{0|a|b} b {2|a|b}"}));
+
+// The forms of the two languages, and a selector shorter than its language's list.
+TEST(LocalizationPlural, FormsFollowEachLanguagesRules) {
+    struct Case {
+        int64_t n;
+        size_t english, russian;
+    };
+    const Case cases[] = {
+        {0, 1, 2},   {1, 0, 0},   {2, 1, 1},    {4, 1, 1},  {5, 1, 2},   {11, 1, 2},
+        {12, 1, 2},  {14, 1, 2},  {21, 1, 0},   {22, 1, 1}, {25, 1, 2},  {101, 1, 0},
+        {111, 1, 2}, {112, 1, 2}, {1004, 1, 1}, {-1, 0, 0}, {-22, 1, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Localization::PluralForm("English", c.n), c.english) << c.n;
+        EXPECT_EQ(Localization::PluralForm("Russian", c.n), c.russian) << c.n;
+    }
+    const std::string ru = "{n|поезд|поезда|поездов} {n|раз}";
+    EXPECT_EQ(Localization::ApplyPlural(ru, "n", 5, "Russian"), "поездов раз");
+    EXPECT_EQ(Localization::ApplyPlural("{n|one|other}", "n", 7, "Russian"), "other");
+    EXPECT_EQ(Localization::ApplyPlural("{m|x|y} {n|x|y", "n", 1, "English"), "{m|x|y} {n|x|y");
+}
 
 struct Shown : game::LocalizedBehaviour {
     std::string text = "(none)";

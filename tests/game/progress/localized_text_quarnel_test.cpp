@@ -143,6 +143,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {.count = 2, .goal_count = 9, .over_year = 1900},
                  "доставить поезда ({c}) до {oy} года",
                  "доставить поезда (7) до 1900 года"},
+        // Plural selectors agree with their own figure and, like it, wait for its goal.
+        FillCase{"PluralsOfSetGoalsOnly",
+                 {.count = 4, .goal_count = 5, .goal_year = 1900},
+                 "{c} {c|train|trains}, {p} {p|stage|stages}, by {y} {y|year|years}",
+                 "1 train, {p} {p|stage|stages}, by 1900 years"},
         // Other braces are not ours: "{}" and "{0}" belong to the plain formatter.
         FillCase{
             "ForeignBracesStay", {.goal_count = 5}, "{} {0} {C} {o y} {c", "{} {0} {C} {o y} {c"}),
@@ -314,6 +319,45 @@ std::string AsShown(const std::string& name, const std::string& text) {
         for (size_t at = shown.find(ph); at != std::string::npos; at = shown.find(ph))
             shown.replace(at, std::string(ph).size(), "2027");
     return shown;
+}
+
+// The shipped goal of level 3 for every kind of count, in both languages.
+TEST(GoalPlurals, TheShippedGoalAgreesWithItsCount) {
+    struct Case {
+        int32_t left;
+        const char* english;
+        const char* russian;
+    };
+    const Case cases[] = {
+        {0, "deliver 0 trains", "доставить 0 поездов"},
+        {1, "deliver 1 train", "доставить 1 поезд"},
+        {2, "deliver 2 trains", "доставить 2 поезда"},
+        {5, "deliver 5 trains", "доставить 5 поездов"},
+        {11, "deliver 11 trains", "доставить 11 поездов"},
+        {21, "deliver 21 trains", "доставить 21 поезд"},
+        {22, "deliver 22 trains", "доставить 22 поезда"},
+        {25, "deliver 25 trains", "доставить 25 поездов"},
+        {101, "deliver 101 trains", "доставить 101 поезд"},
+        {111, "deliver 111 trains", "доставить 111 поездов"},
+    };
+    testing_support::TestApp t;
+    GameMoney::Clear();
+    Localization::Clear();
+    Localization& loc = Localization::GetInstance();  // the shipped tables
+    GameMoney& g = GameMoney::GetInstance();
+    g.count = 3;
+    g.over_year = 2020;
+    for (const Case& c : cases) {
+        g.goal_count = g.count + c.left;
+        loc.SetLanguage("English");
+        EXPECT_EQ(LocalizedTextQuarnel::Fill(loc.Get("Goal3")),
+                  std::string(c.english) + " before 2020");
+        loc.SetLanguage("Russian");
+        EXPECT_EQ(LocalizedTextQuarnel::Fill(loc.Get("Goal3")),
+                  std::string(c.russian) + " до 2020 года");
+    }
+    Localization::Clear();
+    GameMoney::Clear();
 }
 
 TEST(LevelPanelPhrases, BothTablesHoldEveryTextOfThePanels) {
