@@ -11,6 +11,7 @@
 #include "track/list_of_rails.h"
 #include "track/rail_city_link.h"
 #include "track/svetofor.h"
+#include "track/turn_back_cue.h"
 
 namespace game {
 
@@ -300,6 +301,24 @@ void Rail::ClickSwitchBeg() {
 }
 void Rail::ClickSwitchEnd() {
     ClickSwitchAt(EndSide());
+}
+
+void Rail::CueTurnBack(int8_t direction) const {
+    const bool atBeg = direction == -1;
+    Rail* next = AsRail(atBeg ? beg : end);
+    if (next && next->IsSwitchLocked(this)) {
+        // The junction shows its arrow on the active branch, at the side facing the trunk.
+        bool trunkBeg;
+        if (!next->FindSide(this, trunkBeg)) return;
+        Rail* active = AsRail(trunkBeg ? next->beg : next->end);
+        bool branchBeg;
+        if (!active || !active->FindSide(next, branchBeg)) return;
+        const auto& arrow = branchBeg ? active->rendererBegSwitch : active->rendererEndSwitch;
+        if (arrow) TurnBackCue::Pulse(arrow->gameObject());
+        return;
+    }
+    Svetofor* light = (atBeg ? begSvetofor : endSvetofor).get();
+    if (light && !light->isGreen) light->CueTurnBack();
 }
 
 // ---- unlinking ----

@@ -137,6 +137,11 @@ class Rail : public engine::Component, public IRailForMovement, public IRailForB
     void ClickSwitchBeg();
     void ClickSwitchEnd();
 
+    // A train heading `direction` along this piece has just turned back: what turned it gets a
+    // short pulse (TurnBackCue), the arrow of the junction ahead whose switch is set against
+    // this piece (on its active branch) or the red light at that side. Nothing at a dead end.
+    void CueTurnBack(int8_t direction) const;
+
     // Unlinking, for the removal tool. SetSwitcherOffAndPutBreak: this piece loses its only link
     // (rail) at a side. ClearRail1to2: this piece loses one (rail) of its two links at a side.
     void SetSwitcherOffAndPutBreak(const IRailForMovement* rail);

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "track/turn_back_cue.h"
 
 namespace game {
 
@@ -17,6 +18,12 @@ void Svetofor::OnMouseDown() {
     isGreen = !isGreen;
     if (green) green->SetActive(isGreen);
     if (red) red->SetActive(!isGreen);
+}
+
+void Svetofor::CueTurnBack() {
+    FindLamps();
+    engine::GameObject* lamp = isGreen ? green.get() : red.get();
+    TurnBackCue::Pulse(lamp ? lamp : gameObject());
 }
 
 }  // namespace game

@@ -15,6 +15,8 @@ class Svetofor : public engine::Component {
 
     // The player's tap.
     void OnMouseDown() override;
+    // A train has just turned back at this light: its lamp pulses (TurnBackCue).
+    void CueTurnBack();
 
   private:
     void FindLamps();

@@ -119,13 +119,20 @@ void LocomotiveScript::Update() {
     const bool bIgnoreSvetofor = m_curColor == ColorOfTrain::multicolor;
     bool stop;
     CarriageScript* last = Tail();
+    // The leading end: the piece and the direction that decide whether the train turns back.
+    Rail* ahead;
+    int8_t aheadDirection;
     if (direction == -1 && last && last->cur_rail) {
         stop = last->cur_rail->CheckNeedInvertTrain(last->position_on_rail, last->direction_onrail,
                                                     last->length_of_end_point, fDistance,
                                                     bIgnoreSvetofor);
+        ahead = last->GetCurRail();
+        aheadDirection = last->direction_onrail;
     } else {
         stop = cur_rail->CheckNeedInvertTrain(position_on_rail, direction_onrail,
                                               length_of_end_point, fDistance, bIgnoreSvetofor);
+        ahead = GetCurRail();
+        aheadDirection = direction_onrail;
     }
 
     if (!stop) {
@@ -144,6 +151,8 @@ void LocomotiveScript::Update() {
         SetCrashTrain(point);
         return;
     }
+    // The player sees which switch or light it was.
+    if (ahead) ahead->CueTurnBack(aheadDirection);
     InvertTrain();
     if (smoke) smoke->SetSpeedLoco(fCurSpeed, direction);
 }

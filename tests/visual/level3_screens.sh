@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Level 3 in a real window under Xvfb, at 1280 x 720 and at 1920 x 1080: the field at the start
 # (HUD, rail buttons, the two cities and their track), during a drag of a straight piece (the
-# ghost with its price, the red strips where a release drops nothing) and with the first train
-# running. Input comes from hand-written recordings, replayed in the window.
+# ghost with its price, the red strips where a release drops nothing), with the first train
+# running, and with the arrow of a switch that turned a train back pulsing. Input comes from
+# hand-written recordings, replayed in the window.
 set -euo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -36,6 +37,18 @@ write_recording() {
       done
       for _ in $(seq 1 12); do echo "f $dt"; done
     fi
+  } >"$file"
+}
+
+# A recording: `before` frames of 0.1 s, a tap at (px, py), then `after` frames of 0.1 s.
+write_tap_recording() {
+  local file=$1 w=$2 h=$3 before=$4 px=$5 py=$6 after=$7
+  {
+    echo "railwright-recording 1"; echo "seed 5"; echo "screen $w $h"
+    for _ in $(seq 1 "$before"); do echo "f 0.1"; done
+    echo "f 0.05"; echo "i 0 $px $py 0"; echo "f 0.05"; echo "i 1 $px $py 0"
+    echo "f 0.05"; echo "i 2 $px $py 0"
+    for _ in $(seq 1 "$after"); do echo "f 0.1"; done
   } >"$file"
 }
 
@@ -109,5 +122,24 @@ for size in "1280 720" "1920 1080"; do
     _report ok "a train on Red's track ($n pixels changed)" ||
     _report fail "no train on Red's track (only $n pixels changed)"
   checks_done "level 3 with a train running, $W x $H"
+
+  # A switch set against the train: while the first train is out at the dead end (3, 4), the
+  # player throws Red's junction at (1, 6) by its arrow; coming back, the train turns 7 short of
+  # the junction (12 s into the level) and the arrow of the branch now set, quarter 315 at
+  # (2, 7), pulses. Just before, and 0.3 s into the pulse.
+  read -r sx sy <<<"$(screen_of "$W" "$H" 19.3 1.6 71.2)"
+  write_tap_recording "$work/cue.rec" "$W" "$H" 105 "$sx" "$sy" 40
+  run "cue-before-$W" "$W" "$H" 119 --replay "$work/cue.rec"
+  run "cue-$W" "$W" "$H" 122 --replay "$work/cue.rec"
+  read -r ax ay <<<"$(screen_of "$W" "$H" 20.72 1.6 73.23)"
+  bx=$(( ${ax%.*} - $(at 25) )); by=$(( H - ${ay%.*} - $(at 20) ))
+  IMG="$work/cue-before-$W.png"; before=$(region_fraction "$bx" "$by" "$(at 40)" "$(at 40)" "#FFD23F" 90)
+  image_use "$work/cue-$W.png"
+  keep_on_failure "$build/visual-failures/level3-cue-$W.png"
+  during=$(region_fraction "$bx" "$by" "$(at 40)" "$(at 40)" "#FFD23F" 90)
+  awk -v a="$before" -v b="$during" 'BEGIN { exit !(b >= 1.4 * a && b >= 0.12) }' &&
+    _report ok "the arrow that turned the train back swells ($before -> $during of its box)" ||
+    _report fail "no pulse on the arrow that turned the train back ($before -> $during)"
+  checks_done "level 3, a train turned back at a switch, $W x $H"
   cp "$work"/*-"$W".png "${RW_KEEP_SHOTS:-$work}/" 2>/dev/null || true
 done

@@ -10,6 +10,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/event_system.h"
 #include "track/svetofor.h"
+#include "track/turn_back_cue.h"
 #include "train_fixture.h"
 #include "trains/speed_up_button.h"
 
@@ -138,6 +139,44 @@ TEST_F(LocomotiveMovement, StopsSevenShortOfASwitchAgainstItAndAtARedLight) {
     EXPECT_NEAR(turns[0].front, branch->GetMaxLength() - 7, 1e-3);
     EXPECT_EQ(turns[1].rail, e);
     EXPECT_NEAR(turns[1].front, e->GetMaxLength(), 1e-3);
+    EXPECT_EQ(Sites(), 0);
+}
+
+// The same junction and light: what turned each train back pulses for about a second (the
+// junction's arrow on its active branch, the light's red lamp); a dead end shows nothing.
+TEST_F(LocomotiveMovement, TheSwitchOrLightThatTurnedATrainBackPulses) {
+    Rail* active = Lay(5, 4, 45, true);
+    Lay(4, 3, 315, false);
+    Rail* branch = Lay(3, 2, 135, true);
+    Rail* e = Lay(9, 4, 45, true);
+    Lay(9, 4, 135, true);
+    e->endSvetofor->OnMouseDown();
+    Rail* deadEnd = Lay(2, 7, 315, false);
+
+    LocomotiveScript* toSwitch = Train(branch, 12, 1, 1);
+    LocomotiveScript* toLight = Train(e, 12, 1, 1, ColorOfTrain::Yellow);
+    LocomotiveScript* toEnd = Train(deadEnd, 2, 1, 0, ColorOfTrain::Green);
+    auto cues = [&] { return app.scene().FindObjectsOfType<game::TurnBackCue>(); };
+    ASSERT_TRUE(Until([&] { return toSwitch->direction == -1; }, 10));
+    ASSERT_EQ(cues().size(), 1u);
+    game::TurnBackCue* arrow = cues()[0];
+    EXPECT_TRUE(arrow->IsPulsing());
+    EXPECT_EQ(arrow->transform()->parent(), active->transform());
+    EXPECT_TRUE(arrow->gameObject() == active->rendererBegSwitch->gameObject() ||
+                arrow->gameObject() == active->rendererEndSwitch->gameObject());
+    EXPECT_TRUE(arrow->GetComponent<engine::MeshRenderer>()->enabled()) << "a shown arrow";
+
+    ASSERT_TRUE(Until([&] { return toLight->direction == -1 && toEnd->direction == -1; }, 10));
+    ASSERT_EQ(cues().size(), 2u);
+    game::TurnBackCue* lamp = cues()[1];
+    EXPECT_EQ(lamp->gameObject()->name, "red");
+    EXPECT_EQ(lamp->transform()->parent()->parent(), e->endSvetofor->transform());
+
+    // Within a second it is over and the lamp has its own size again.
+    app.Seconds(game::TurnBackCue::kSeconds + 0.1);
+    EXPECT_FALSE(arrow->IsPulsing());
+    EXPECT_FALSE(lamp->IsPulsing());
+    EXPECT_EQ(lamp->transform()->localScale(), engine::Vector3(1));
     EXPECT_EQ(Sites(), 0);
 }
 
