@@ -1,8 +1,9 @@
 #pragma once
 // The level scene "scene2", built in code: the level camera ("Main Camera", placed by its
-// MainCameraScript), "Light", the ground and forest, "Canvas" with the HUD (the goal box
-// "TextGoal", "TextLevel", "TextYear", "TextMoney", "TextTrains") and the two side strips (the
-// right one, "PanelInterfaceRight", holds the six rail buttons tagged "RailButton"), the drag
+// MainCameraScript), "Light", the ground and forest, "Canvas" with the goal box "TextGoal" at the
+// top middle and the two side strips (scenes/level_strips.h: the counters "TextLevel", "TextYear",
+// "TextMoney", "TextTrains" at their tops; the right one, "PanelInterfaceRight", holds the six
+// rail buttons tagged "RailButton", the left one the pause button and later the others), the drag
 // ghosts "quarter rail" and "straight rail", the project builder, "RailsContainer",
 // "RailDestroyer", the level runtime object "GameController" (startup and the level selector,
 // which attaches the level script), "SoundManager" (scenes/sound_setup.h), and the panels over

@@ -13,11 +13,13 @@
 #include "engine/app/app.h"
 #include "engine/app/headless_backend.h"
 #include "engine/core/application.h"
+#include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/ui/rect_transform.h"
 
 namespace testing_support {
 
@@ -73,6 +75,15 @@ class TestApp {
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
             app->Frame();
+    }
+    // A press on the shown UI object `name`, as the player's finger makes it, and a few frames
+    // for the click to land.
+    void Press(const char* name) {
+        engine::GameObject* b = scene().Find(name);
+        ASSERT_NE(b, nullptr) << name;
+        ASSERT_TRUE(b->activeInHierarchy()) << name;
+        backend->Tap(b->GetComponent<engine::ui::RectTransform>()->worldRect().center());
+        Frames(3);
     }
     void Seconds(double s) { app->RunSeconds(s); }
 

@@ -7,7 +7,6 @@
 
 #include "engine/core/scene_manager.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/rect_transform.h"
 #include "flow/main_camera_script.h"
 #include "progress/game_money.h"
 #include "scenes/level_scene.h"
@@ -31,13 +30,6 @@ class FirstRestart : public ::testing::Test {
         game::RegisterLevelScenePrefabs();
         scene = game::BuildLevelScene(s, {.terrain = false});
     }
-    void Press(const char* name) {
-        engine::GameObject* b = app.scene().Find(name);
-        ASSERT_NE(b, nullptr) << name;
-        ASSERT_TRUE(b->activeInHierarchy()) << name;
-        app.backend->Tap(b->GetComponent<engine::ui::RectTransform>()->worldRect().center());
-        app.Frames(3);
-    }
 
     level_testing::LevelStatics statics;
     game::LevelScene scene;
@@ -51,9 +43,9 @@ TEST_F(FirstRestart, StartsAgainWithTheStartMoney) {
     const int32_t startMoney = g.money;
     ASSERT_GT(startMoney, 0);
     app.Seconds(1.5);  // the fade-in
-    Press("ButtonPause");
-    Press("ButtonRestart");
-    Press("ButtonRestartYes");
+    app.Press("ButtonPause");
+    app.Press("ButtonRestart");
+    app.Press("ButtonRestartYes");
     app.Seconds(1.5);
     ASSERT_EQ(reloads, 1);
     EXPECT_EQ(g.money, startMoney);

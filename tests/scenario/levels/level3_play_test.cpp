@@ -75,13 +75,7 @@ class Level3Play : public ::testing::Test {
     int levelScenesLoaded = 0;
 
     // A press on a button of the level's panels, as the player's finger makes it.
-    void Press(const char* name) {
-        engine::GameObject* b = app.scene().Find(name);
-        ASSERT_NE(b, nullptr) << name;
-        ASSERT_TRUE(b->activeInHierarchy()) << name;
-        app.backend->Tap(b->GetComponent<engine::ui::RectTransform>()->worldRect().center());
-        app.Frames(3);
-    }
+    void Press(const char* name) { app.Press(name); }
 
     static GameMoney& money() { return GameMoney::GetInstance(); }
     static LocomotiveScript* FirstTrain() {
