@@ -103,6 +103,10 @@ TEST_P(ExtremeValues, PlayPauseRestartAndQuitWithoutOverflow) {
     (void)g.GetMoneyForGoalText();
     (void)g.CheckOverYearNearEnd();
     c->ButtonRestartGameover();
+    // One way out per scene: the restart on request comes in the scene the first one loads.
+    app.Seconds(1.5);
+    c = Controller();
+    ASSERT_NE(c, nullptr);
     c->ProcessRestartLevel(false);
     app.Seconds(3);
     app.app->Shutdown();
