@@ -10,7 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/xvfb.sh"
 source "$here/image_checks.bash"
 
-begin_screenshot_test "$build" 1920 1080
+begin_screenshot_test "$build" 2400 1080
 
 # Screen point of a world point (x, y, z) under the level camera for 16:9 screens (camera at
 # (-38, 50, 50), pitch 20.5 degrees, looking along +X, orthographic half height 62.2 / a).
@@ -93,6 +93,7 @@ for size in "1280 720" "1920 1080"; do
   expect_text "trains" "$(at 1168)" "$(at 38)" "$(at 104)" "$(at 30)" "#FFFFFF" 0.004
   expect_text "money in gold" "$(at 1168)" "$(at 8)" "$(at 104)" "$(at 30)" "#FFD54F" 0.008
   expect_colour "a rail button" "$(at 1184)" "$(at 84)" "$(at 8)" "$(at 8)" "#F4ECD6" 12
+  expect_colour "the pause button" "$(at 26)" "$(at 86)" "$(at 8)" "$(at 8)" "#FFF8E6" 12
   expect_text "track drawn on the buttons" "$(at 1181)" "$(at 81)" "$(at 78)" "$(at 528)" "#3E454E" 0.01
   # Red's station at the lower left, Yellow's at the upper right.
   expect_text "Red's city" "$(at 140)" "$(at 560)" "$(at 140)" "$(at 110)" "#D7263D" 0.02
@@ -143,3 +144,22 @@ for size in "1280 720" "1920 1080"; do
   checks_done "level 3, a train turned back at a switch, $W x $H"
   cp "$work"/*-"$W".png "${RW_KEEP_SHOTS:-$work}/" 2>/dev/null || true
 done
+
+# A phone's shape, 2400 x 1080, where the canvas matches width and height half and half (a
+# reference unit is sqrt(2400 / 1280 * 1080 / 720) pixels): both strips hold their buttons whole,
+# the sixth rail button (slot 5: 530 to 610 units from the top) included.
+W=2400; H=1080
+_K=$(awk 'BEGIN { print sqrt(2400 / 1280 * 1080 / 720) }')
+echo "== $W x $H"
+write_recording "$work/start-phone.rec" "$W" "$H" 15 0.1
+run "start-$W" "$W" "$H" 15 --replay "$work/start-phone.rec"
+image_use "$work/start-$W.png"
+keep_on_failure "$build/visual-failures/level3-start-$W.png"
+expect_size "$W" "$H"
+expect_colour "the first rail button" $((W - $(at 96))) "$(at 84)" "$(at 8)" "$(at 8)" "#F4ECD6" 12
+expect_colour "the sixth rail button, by its lower edge" $((W - $(at 96))) "$(at 598)" "$(at 8)" "$(at 8)" "#F4ECD6" 12
+expect_not_colour "the strip under it: the button ends on screen" $((W - $(at 96))) "$(at 616)" "$(at 8)" "$(at 8)" "#F4ECD6" 100
+expect_text "track drawn on the sixth button" $((W - $(at 99))) "$(at 531)" "$(at 78)" "$(at 78)" "#3E454E" 0.01
+expect_colour "the pause button" "$(at 26)" "$(at 86)" "$(at 8)" "$(at 8)" "#FFF8E6" 12
+checks_done "level 3 at the start, $W x $H"
+cp "$work"/*-"$W".png "${RW_KEEP_SHOTS:-$work}/" 2>/dev/null || true

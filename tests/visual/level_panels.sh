@@ -54,7 +54,7 @@ for size in "1280 720" "1920 1080"; do
   # near-black layer.
   expect_colour "goal box dimmed" "$(at 306)" "$(at 2)" "$(at 8)" "$(at 8)" "#6E6C6A" 14
   expect_colour "rail button dimmed" "$(at 1184)" "$(at 84)" "$(at 8)" "$(at 8)" "#696864" 14
-  expect_not_colour "the pause button dimmed" "$(at 16)" "$(at 46)" "$(at 8)" "$(at 8)" "#FFF8E6" 200
+  expect_not_colour "the pause button dimmed" "$(at 26)" "$(at 86)" "$(at 8)" "$(at 8)" "#FFF8E6" 200
   checks_done "pause menu, $W x $H"
   cp "$shot" "${RW_KEEP_SHOTS:-$work}/" 2>/dev/null || true
 done
