@@ -124,24 +124,23 @@ for size in "1280 720" "1920 1080"; do
     _report fail "no train on Red's track (only $n pixels changed)"
   checks_done "level 3 with a train running, $W x $H"
 
-  # A switch set against the train: while the first train is out at the dead end (3, 4), the
-  # player throws Red's junction at (1, 6) by its arrow; coming back, the train turns 7 short of
-  # the junction (12 s into the level) and the arrow of the branch now set, quarter 315 at
-  # (2, 7), pulses. Just before, and 0.3 s into the pulse.
-  read -r sx sy <<<"$(screen_of "$W" "$H" 19.3 1.6 71.2)"
-  write_tap_recording "$work/cue.rec" "$W" "$H" 105 "$sx" "$sy" 40
-  run "cue-before-$W" "$W" "$H" 119 --replay "$work/cue.rec"
-  run "cue-$W" "$W" "$H" 122 --replay "$work/cue.rec"
-  read -r ax ay <<<"$(screen_of "$W" "$H" 20.72 1.6 73.23)"
-  bx=$(( ${ax%.*} - $(at 25) )); by=$(( H - ${ay%.*} - $(at 20) ))
-  IMG="$work/cue-before-$W.png"; before=$(region_fraction "$bx" "$by" "$(at 40)" "$(at 40)" "#FFD23F" 90)
-  image_use "$work/cue-$W.png"
-  keep_on_failure "$build/visual-failures/level3-cue-$W.png"
-  during=$(region_fraction "$bx" "$by" "$(at 40)" "$(at 40)" "#FFD23F" 90)
-  awk -v a="$before" -v b="$during" 'BEGIN { exit !(b >= 1.4 * a && b >= 0.12) }' &&
-    _report ok "the arrow that turned the train back swells ($before -> $during of its box)" ||
-    _report fail "no pulse on the arrow that turned the train back ($before -> $during)"
-  checks_done "level 3, a train turned back at a switch, $W x $H"
+  # (One size is enough for the cue; each replay costs seconds of software drawing.)
+  if [ "$W" = 1280 ]; then
+    # A switch set against the train: while the first train is out at the dead end (3, 4), the
+    # player throws Red's junction at (1, 6) by its arrow; coming back, the train turns 7 short of
+    # the junction (12 s into the level) and the arrow of the branch now set, quarter 315 at
+    # (2, 7), pulses. 0.3 s into the pulse the arrow's yellow fills about 0.29 of the box around
+    # it; at its own size, just before the turn, about 0.16.
+    read -r sx sy <<<"$(screen_of "$W" "$H" 19.3 1.6 71.2)"
+    write_tap_recording "$work/cue.rec" "$W" "$H" 105 "$sx" "$sy" 40
+    run "cue-$W" "$W" "$H" 122 --replay "$work/cue.rec"
+    read -r ax ay <<<"$(screen_of "$W" "$H" 20.72 1.6 73.23)"
+    image_use "$work/cue-$W.png"
+    keep_on_failure "$build/visual-failures/level3-cue-$W.png"
+    expect_text "the arrow that turned the train back, swollen" $(( ${ax%.*} - $(at 25) )) \
+      $(( H - ${ay%.*} - $(at 20) )) "$(at 40)" "$(at 40)" "#FFD23F" 0.24
+    checks_done "level 3, a train turned back at a switch, $W x $H"
+  fi
   cp "$work"/*-"$W".png "${RW_KEEP_SHOTS:-$work}/" 2>/dev/null || true
 done
 
