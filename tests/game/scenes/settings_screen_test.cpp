@@ -150,15 +150,15 @@ TEST_F(SettingsScreen, RussianTurnsEveryTextOnScreenRussianAtOnceAndIsRemembered
     OpenSettings();
     EXPECT_TRUE(Switch("Languages/ToggleEnglish")->isOn());
     EXPECT_FALSE(Switch("Languages/ToggleRussian")->isOn());
-    EXPECT_EQ(TextOf("Stats/TextLevel"), "Level 3");
+    EXPECT_EQ(TextOf("PanelInterfaceLeft/CountersLeft/TextLevel"), "Level 3");
 
     Click("PanelSettings/Box/Languages/ToggleRussian");
     EXPECT_EQ(Localization::GetInstance().GetLanguage(), "Russian");
     EXPECT_TRUE(Switch("Languages/ToggleRussian")->isOn());
     EXPECT_FALSE(Switch("Languages/ToggleEnglish")->isOn());
     // With the game paused, nothing waits for a refresh.
-    EXPECT_EQ(TextOf("Stats/TextLevel"), "Уровень 3");
-    EXPECT_EQ(TextOf("Stats/TextYear").rfind("Год ", 0), 0u);
+    EXPECT_EQ(TextOf("PanelInterfaceLeft/CountersLeft/TextLevel"), "Уровень 3");
+    EXPECT_EQ(TextOf("PanelInterfaceLeft/CountersLeft/TextYear").rfind("Год ", 0), 0u);
     EXPECT_EQ(TextOf("GoalBox/TextGoal").rfind("Цель: ", 0), 0u) << TextOf("GoalBox/TextGoal");
     EXPECT_EQ(TextOf("PanelPause/Box/TextTitle"), "Пауза");
     EXPECT_EQ(TextOf("PanelPause/Box/ButtonResume/Text"), "Продолжить");
