@@ -4,8 +4,8 @@
 //
 //   level 1: LevelTutorial_fast       2: Level2        3..29: Level3..Level29
 //   level 30: Level30Hard             any other (0, 31 and beyond): LevelUnlimit
-// The hangar button is hidden on levels 1 to 4. Scripts that are not written yet are stood in
-// for by LevelUnlimit, so every level number can be played.
+// The hangar button is hidden on levels 1 to 4. The first-level tutorial is not written yet:
+// LevelUnlimit stands in for it, so every level number can be played.
 //
 // The runtime calls Init once when the level scene starts, after deciding whether a level save
 // was restored; when the selector finds no level attached when it starts, it makes the call

@@ -31,9 +31,12 @@ void LevelScript::ScheduleAppendCity(float seconds) {
         "AppendCity", [this] { AppendCity(); }, seconds);
 }
 
-void LevelScript::WindDepartureClock(startup& s) const {
-    s.whenNextTrain =
-        static_cast<float>(engine::Time::time) + engine::Random::Range(minTime, maxTime);
+void LevelScript::WindDepartureClock(startup& s) {
+    s.whenNextTrain = static_cast<float>(engine::Time::time) + NextDepartureDelay();
+}
+
+float LevelScript::NextDepartureDelay() {
+    return engine::Random::Range(minTime, maxTime);
 }
 
 }  // namespace game

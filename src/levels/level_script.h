@@ -42,8 +42,11 @@ class LevelScript : public engine::Component, public ILevel {
     virtual void OnLevelStart(startup& s) = 0;
     // Calls AppendCity after `seconds` of game time.
     void ScheduleAppendCity(float seconds);
-    // Winds the departure clock from now.
-    void WindDepartureClock(startup& s) const;
+    // Winds the departure clock from now by NextDepartureDelay.
+    void WindDepartureClock(startup& s);
+    // Seconds to the next timed departure: a random time between minTime and maxTime. Scripts
+    // whose timing changes as the level goes on adjust it here, when the clock is wound.
+    virtual float NextDepartureDelay();
 };
 
 }  // namespace game
