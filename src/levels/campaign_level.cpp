@@ -14,6 +14,7 @@
 #include "level/list_of_cities.h"
 #include "level/startup.h"
 #include "levels/level_dialog_request.h"
+#include "prefabs/level_feature_prefabs.h"
 #include "progress/game_goal_view.h"
 #include "progress/game_money.h"
 #include "track/button_script.h"

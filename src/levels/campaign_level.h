@@ -103,7 +103,6 @@ class CampaignLevel : public LevelScript {
     // AppendCity: reschedules itself while the bound allows, then the script's rules.
     void AppendCity() final;
 
-    static constexpr const char* kTunnelPrefab = "Tunnel";
     static constexpr float kTunnelY = 3.18f;
 
   protected:

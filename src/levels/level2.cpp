@@ -16,6 +16,7 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "flow/main_camera_script.h"
+#include "prefabs/hint_character_prefab.h"
 #include "progress/localized_text_quarnel.h"
 
 namespace game {

@@ -38,7 +38,6 @@ class Level2 : public CampaignLevel, public ITrainTypeGetter {
     int32_t curStep = 0;
     std::vector<engine::Vector3> drawedPoint;  // lower left corners of the holes drawn
 
-    static constexpr const char* kHintCharacterPrefab = "questImages/Henry";
     static constexpr float kFirstHintDelay = 3;
     static constexpr int32_t kHoleDrop = 34;  // the hole's centre lies this far below the button's
     static const engine::Color kDim;

@@ -6,6 +6,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/resources/resources.h"
+#include "prefabs/level_feature_prefabs.h"
 #include "track/list_of_rails.h"
 #include "track/rail.h"
 
@@ -46,7 +47,7 @@ Level9::Level9() : CampaignLevel(Setup(), 30, 60) {}
 
 void Level9::OnEveryStart(startup& /*s*/) {
     // Each old bridge stands in for its piece's own model, and the removal tool cannot pick it.
-    const bool hasBridge = engine::Resources::HasPrefab(kBridgePrefab);
+    const bool hasBridge = engine::Resources::HasPrefab(kBridgeStraightPrefab);
     for (const Piece& p : kOldBridges) {
         Rail* r = ListOfRails::GetInstance()->GetRail(p.at.x, p.at.z, p.at.rotation, false);
         if (!r) continue;
@@ -57,7 +58,7 @@ void Level9::OnEveryStart(startup& /*s*/) {
                 c->SetEnabled(false);
         if (hasBridge) {
             engine::Transform* t = r->transform();
-            scene()->Instantiate(engine::Resources::LoadPrefab(kBridgePrefab), t->position(),
+            scene()->Instantiate(engine::Resources::LoadPrefab(kBridgeStraightPrefab), t->position(),
                                  t->rotation());
         }
     }

@@ -10,8 +10,6 @@ class Level9 : public CampaignLevel {
   public:
     Level9();
 
-    static constexpr const char* kBridgePrefab = "BridgeStraight";
-
   protected:
     void OnEveryStart(startup& s) override;
     void GrowCities(startup& s) override;

@@ -17,6 +17,8 @@
 #include "flow/main_camera_script.h"
 #include "level/startup.h"
 #include "levels/level_manager_version0.h"
+#include "prefabs/hint_character_prefab.h"
+#include "prefabs/level_feature_prefabs.h"
 #include "prefabs/rail_button_icons.h"
 #include "prefabs/rail_prefabs.h"
 #include "prefabs/rail_project_prefabs.h"
@@ -28,6 +30,7 @@
 #include "scenes/level_panels.h"
 #include "scenes/level_strips.h"
 #include "scenes/sound_setup.h"
+#include "scenes/tutorial_panel.h"
 #include "track/button_script.h"
 #include "track/drag2.h"
 #include "track/rail.h"
@@ -218,6 +221,8 @@ void RegisterLevelScenePrefabs() {
     RegisterStationPrefabs();
     RegisterTrainPrefabs();
     RegisterRatePanelPrefab();
+    RegisterLevelFeaturePrefabs();
+    RegisterHintCharacterPrefab();
 }
 
 LevelScene BuildLevelScene(engine::Scene& s, const LevelSceneOptions& options) {
@@ -245,6 +250,7 @@ LevelScene BuildLevelScene(engine::Scene& s, const LevelSceneOptions& options) {
     out.canvas = engine::ui::CreateCanvas(s, "Canvas");
     BuildTrackBuilding(s, out);
     BuildHud(s, out);
+    out.controller->tutorialPanel = BuildTutorialPanel(s, out.canvas->transform());
     if (options.runtime) out.runtime = BuildRuntime(s, out);
     out.sound = BuildSoundManager(s);
     // Last: the fader it ends with must stay the canvas's last child.
