@@ -1,12 +1,17 @@
-// The level selector and the scripts written so far: Level3's fresh and restored starts and its
-// city rules by year, and the endless level.
+// The level selector, Level3's fresh and restored starts and its city rules by year, and the
+// endless level.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/core/time.h"
+#include "levels/level2.h"
+#include "levels/level29.h"
 #include "levels/level3.h"
+#include "levels/level30_hard.h"
+#include "levels/level4.h"
+#include "levels/level5.h"
 #include "levels/level_manager_version0.h"
 #include "levels/level_unlimit.h"
 #include "support/level_fixture.h"
@@ -33,8 +38,15 @@ TEST(LevelSelector, EveryLevelNumberHasItsScript) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(LevelManagerVersion0::ScriptNameFor(c.level), c.script) << c.level;
-    EXPECT_TRUE(LevelManagerVersion0::HasScript("Level3"));
-    EXPECT_TRUE(LevelManagerVersion0::HasScript("LevelUnlimit"));
+    for (int level = 2; level <= 31; ++level)
+        EXPECT_TRUE(LevelManagerVersion0::HasScript(LevelManagerVersion0::ScriptNameFor(level)))
+            << level;
+    EXPECT_FALSE(LevelManagerVersion0::HasScript("LevelTutorial_fast"));
+}
+
+template <class T>
+bool Is(game::ILevel* l) {
+    return dynamic_cast<T*>(l) != nullptr;
 }
 
 class ScriptTest : public LevelTest {
@@ -62,18 +74,24 @@ class ScriptTest : public LevelTest {
 };
 
 TEST_F(ScriptTest, TheSelectorAttachesTheLevelsScriptOrTheEndlessOne) {
+    // The tutorial level is not written yet: the endless level stands in for it.
     struct Case {
         int level;
-        bool level3, hangarShown;
+        bool (*is)(game::ILevel*);
+        bool hangarShown;
     };
     const Case cases[] = {
-        {3, true, false}, {0, false, true}, {31, false, true}, {5, false, true}, {2, false, false}};
+        {0, Is<LevelUnlimit>, true},    {1, Is<LevelUnlimit>, false},
+        {2, Is<game::Level2>, false},   {3, Is<Level3>, false},
+        {4, Is<game::Level4>, false},   {5, Is<game::Level5>, true},
+        {29, Is<game::Level29>, true},  {30, Is<game::Level30Hard>, true},
+        {31, Is<LevelUnlimit>, true},   {250, Is<LevelUnlimit>, true},
+    };
     for (const Case& c : cases) {
         hangar->SetActive(true);
         game::ILevel* l = Select(c.level, true);
         ASSERT_NE(l, nullptr);
-        EXPECT_EQ(dynamic_cast<Level3*>(l) != nullptr, c.level3) << c.level;
-        EXPECT_EQ(dynamic_cast<LevelUnlimit*>(l) != nullptr, !c.level3) << c.level;
+        EXPECT_TRUE(c.is(l)) << c.level;
         EXPECT_EQ(hangar->activeSelf(), c.hangarShown) << c.level;
         l->DisableLevel();
         app.scene().Destroy(dynamic_cast<engine::Component*>(l));
