@@ -58,8 +58,8 @@ void Level9::OnEveryStart(startup& /*s*/) {
                 c->SetEnabled(false);
         if (hasBridge) {
             engine::Transform* t = r->transform();
-            scene()->Instantiate(engine::Resources::LoadPrefab(kBridgeStraightPrefab), t->position(),
-                                 t->rotation());
+            scene()->Instantiate(engine::Resources::LoadPrefab(kBridgeStraightPrefab),
+                                 t->position(), t->rotation());
         }
     }
 }

@@ -115,8 +115,8 @@ void RegisterLevelFeaturePrefabs() {
         // The track over it: the plain straight piece's own model.
         engine::GameObject* track = s.CreateObject("track", root->transform());
         track->AddComponent<engine::MeshRenderer>(
-            RailBodyMesh(false, false), engine::Resources::Load<engine::Material>(
-                                            "Materials/MainMaterialGround"));
+            RailBodyMesh(false, false),
+            engine::Resources::Load<engine::Material>("Materials/MainMaterialGround"));
         return root;
     });
 }

@@ -30,9 +30,8 @@ engine::GameObject* BuildTutorialPanel(engine::Scene& s, engine::Transform* canv
     boxRt->pivot = Vector2(0.5f, 0);
     boxRt->anchoredPosition = Vector2(60, 24);
     box->raycastTarget = false;
-    engine::ui::Text* text = engine::ui::CreateText(s, "TextTutorial", box->transform(),
-                                                    Vector2(600, 170), "", 26,
-                                                    Color::Hex(0x3A2A1A));
+    engine::ui::Text* text = engine::ui::CreateText(
+        s, "TextTutorial", box->transform(), Vector2(600, 170), "", 26, Color::Hex(0x3A2A1A));
     text->rectTransform()->Stretch();
     text->rectTransform()->SetOffsetMin(Vector2(20, 12));
     text->rectTransform()->SetOffsetMax(Vector2(-20, -12));

@@ -81,11 +81,11 @@ TEST_F(ScriptTest, TheSelectorAttachesTheLevelsScriptOrTheEndlessOne) {
         bool hangarShown;
     };
     const Case cases[] = {
-        {0, Is<LevelUnlimit>, true},    {1, Is<LevelUnlimit>, false},
-        {2, Is<game::Level2>, false},   {3, Is<Level3>, false},
-        {4, Is<game::Level4>, false},   {5, Is<game::Level5>, true},
-        {29, Is<game::Level29>, true},  {30, Is<game::Level30Hard>, true},
-        {31, Is<LevelUnlimit>, true},   {250, Is<LevelUnlimit>, true},
+        {0, Is<LevelUnlimit>, true},   {1, Is<LevelUnlimit>, false},
+        {2, Is<game::Level2>, false},  {3, Is<Level3>, false},
+        {4, Is<game::Level4>, false},  {5, Is<game::Level5>, true},
+        {29, Is<game::Level29>, true}, {30, Is<game::Level30Hard>, true},
+        {31, Is<LevelUnlimit>, true},  {250, Is<LevelUnlimit>, true},
     };
     for (const Case& c : cases) {
         hangar->SetActive(true);

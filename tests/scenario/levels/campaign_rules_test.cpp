@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/application.h"
 #include "engine/core/time.h"
 #include "engine/render/texture2d.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/default_controls.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -22,6 +24,7 @@
 #include "levels/level27.h"
 #include "levels/level4.h"
 #include "platform/localization/localization.h"
+#include "prefabs/hint_character_prefab.h"
 #include "progress/localized_text_quarnel.h"
 #include "scenes/tutorial_panel.h"
 #include "support/campaign_fixture.h"
@@ -59,8 +62,7 @@ TEST_F(CampaignRules, Level23EndsAStageOnTheFourthCountedTrainAndRenumbersTheGoa
     EXPECT_EQ(goalView->goalNum, 0);
     // Wrong colour or a repair train: not counted.
     Deliver(ColorOfTrain::Red, kTwoPlain, ColorOfTrain::Red);
-    ListOfTrains::GetInstance()->OnTrainArchieved(ColorOfTrain::repair, nullptr,
-                                                  ColorOfTrain::Red);
+    ListOfTrains::GetInstance()->OnTrainArchieved(ColorOfTrain::repair, nullptr, ColorOfTrain::Red);
     EXPECT_EQ(money().parameter1, 0);
     for (int i = 1; i <= 3; ++i) {
         Deliver(ColorOfTrain::Yellow, kTwoPlain, ColorOfTrain::Yellow);
@@ -85,17 +87,20 @@ TEST_F(CampaignRules, Level23EndsAStageOnTheFourthCountedTrainAndRenumbersTheGoa
     Deliver(ColorOfTrain::Yellow, kTwoPlain, ColorOfTrain::Yellow);
     Deliver(ColorOfTrain::multicolor, kTwoPlain, ColorOfTrain::Green);
     EXPECT_EQ(money().parameter1, 0);
-    for (int i = 0; i < 4; ++i) Deliver(ColorOfTrain::multicolor, kTwoPlain, ColorOfTrain::Yellow);
+    for (int i = 0; i < 4; ++i)
+        Deliver(ColorOfTrain::multicolor, kTwoPlain, ColorOfTrain::Yellow);
     // Stage 2 brings Green.
     EXPECT_EQ(st->stageNextTrain, 2);
     ASSERT_EQ(ListOfCities::maxExistingCity, 3);
     EXPECT_EQ(City(ColorOfTrain::Green)->ceilx, 9);
     EXPECT_EQ(City(ColorOfTrain::Green)->ceilz, 8);
-    for (int i = 0; i < 4; ++i) Deliver(ColorOfTrain::Green, kTwoPlain, ColorOfTrain::Green);
+    for (int i = 0; i < 4; ++i)
+        Deliver(ColorOfTrain::Green, kTwoPlain, ColorOfTrain::Green);
     EXPECT_EQ(st->stageNextTrain, 3);
     EXPECT_EQ(goalView->goalNum, 3);
     // The last stage's fourth express wins through the goal check.
-    for (int i = 0; i < 4; ++i) Deliver(ColorOfTrain::multicolor, kTwoPlain, ColorOfTrain::Green);
+    for (int i = 0; i < 4; ++i)
+        Deliver(ColorOfTrain::multicolor, kTwoPlain, ColorOfTrain::Green);
     EXPECT_EQ(money().parameter1, 4);
     EXPECT_EQ(st->stageNextTrain, 3);
 }
@@ -151,7 +156,8 @@ TEST_F(CampaignRules, Level27HandsOutPiecesAndTrainsByStage) {
     EXPECT_GE(outcome->wins, 1);
     // The story lines: "1" after the first delivery, "2" after the third.
     std::vector<std::string> prefixes;
-    for (const LevelDialogRequest& d : Dialogs()) prefixes.push_back(d.prefix);
+    for (const LevelDialogRequest& d : Dialogs())
+        prefixes.push_back(d.prefix);
     EXPECT_EQ(prefixes, (std::vector<std::string>{"", "1", "2"}));
 }
 
@@ -191,7 +197,8 @@ TEST_F(CampaignRules, Level21GrowsByStageAndWinsAtStageSix) {
     st->AppendCrash(engine::Vector3(50, 0, 50), false, nullptr, nullptr);
     EXPECT_EQ(Dialogs().back(), (LevelDialogRequest{1, "LadyM", 21, "4", 0, 0}));
     std::vector<std::string> prefixes;
-    for (const LevelDialogRequest& d : Dialogs()) prefixes.push_back(d.prefix);
+    for (const LevelDialogRequest& d : Dialogs())
+        prefixes.push_back(d.prefix);
     EXPECT_EQ(prefixes, (std::vector<std::string>{"", "1", "2", "3", "4"}));
 }
 
@@ -389,7 +396,8 @@ TEST_F(CampaignRules, Level25And26QuickenWithTheirDeliveries) {
     EXPECT_EQ(Dialogs().back().prefix, "2");
     // The speed-up is told once.
     int told = 0;
-    for (const LevelDialogRequest& d : Dialogs()) told += d.prefix == "1" ? 1 : 0;
+    for (const LevelDialogRequest& d : Dialogs())
+        told += d.prefix == "1" ? 1 : 0;
     EXPECT_EQ(told, 1);
 }
 
@@ -406,6 +414,120 @@ TEST_F(CampaignRules, Level4QuickensAfterTwoDeliveries) {
     EXPECT_FLOAT_EQ(l4->minTime, 35);
     EXPECT_FLOAT_EQ(l4->maxTime, 70);
     EXPECT_LE(st->whenNextTrain, engine::Time::time + 70 + 0.1);
+}
+
+}  // namespace
+
+namespace {
+
+class Level2Hints : public CampaignTest {
+  protected:
+    Level2Hints() {
+        game::RegisterHintCharacterPrefab();
+        engine::Scene& s = app.scene();
+        // The real buttons, on the canvas, in place of the fixture's bare one.
+        s.Destroy(s.Find("ButtonCallTrain"));
+        tools.erase(tools.end() - 1);
+        engine::ui::Canvas* canvas = engine::ui::CreateCanvas(s, "Canvas");
+        for (auto [name, x] :
+             {std::pair{"ButtonCallTrain", 300.0f}, std::pair{"ButtonIncreaseSpeed", 600.0f}}) {
+            engine::ui::Image* b =
+                engine::ui::CreateImage(s, name, canvas->transform(), engine::Vector2(100), {});
+            engine::ui::RectTransform* rt = b->rectTransform();
+            rt->anchorMin = rt->anchorMax = rt->pivot = engine::Vector2(0, 0);
+            rt->anchoredPosition = engine::Vector2(x - 50, 150);  // centre (x, 200)
+        }
+        panel = game::BuildTutorialPanel(s, canvas->transform());
+        app.Frames(1);
+    }
+    engine::Color Pixel(int x, int y) { return Script<game::Level2>()->texture->GetPixel(x, y); }
+    void Press() {
+        panel->GetComponent<engine::ui::Button>()->onClick.Invoke();
+        app.Frames(1);
+    }
+    std::string Phrase() {
+        return panel->transform()
+            ->Find("PanelTutorialDialog/TextTutorial")
+            ->gameObject()
+            ->GetComponent<game::LocalizedTextQuarnel>()
+            ->phraseName;
+    }
+    // Game seconds until the first hint stops the game (it stops the game clock with it).
+    void UntilTheFirstHint() {
+        for (int i = 0; i < 600 && !panel->activeSelf(); ++i)
+            app.Frames(1);
+        ASSERT_TRUE(panel->activeSelf());
+    }
+    engine::GameObject* panel = nullptr;
+};
+
+TEST_F(Level2Hints, DimTheScreenWithHolesOverTheBonusButtons) {
+    Select(2, false);
+    auto* l2 = Script<game::Level2>();
+    ASSERT_NE(l2, nullptr);
+    EXPECT_EQ(l2->diameter, engine::Screen::width / 10);
+    EXPECT_FALSE(panel->activeSelf());
+    RunGame(2.9);
+    EXPECT_FALSE(panel->activeSelf());
+    UntilTheFirstHint();
+    // Step 0: the game stops, the panel shows, a hole over the call-a-train button, 34 below.
+    EXPECT_EQ(engine::Time::timeScale, 0);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(Phrase(), "Level2.tut0");
+    EXPECT_FLOAT_EQ(Pixel(300, 200 - 34).a, 0);
+    EXPECT_NEAR(Pixel(300, 200 + 40).a, 0.8f, 0.01f);
+    EXPECT_NEAR(Pixel(600, 200 - 34).a, 0.8f, 0.01f);
+    EXPECT_NEAR(Pixel(20, 700).a, 0.8f, 0.01f);
+    ASSERT_NE(l2->imgHenry.get(), nullptr);
+    // The picture slides in on real time, although the game is stopped.
+    app.Frames(90);
+    EXPECT_NEAR(l2->imgHenry->GetComponent<engine::ui::RectTransform>()->anchoredPosition.x, -200,
+                0.5f);
+    Press();
+    EXPECT_EQ(Phrase(), "Level2.tut1");
+    Press();
+    EXPECT_EQ(Phrase(), "Level2.tut2");
+    EXPECT_NEAR(Pixel(300, 200 - 34).a, 0.8f, 0.01f);
+    EXPECT_FLOAT_EQ(Pixel(600, 200 - 34).a, 0);
+    Press();
+    EXPECT_EQ(engine::Time::timeScale, 1);
+    EXPECT_FALSE(panel->activeSelf());
+    app.Frames(1);
+    EXPECT_EQ(l2->imgHenry.get(), nullptr);
+    EXPECT_TRUE(l2->drawedPoint.empty());
+    EXPECT_EQ(panel->GetComponent<engine::ui::Button>()->onClick.listenerCount(), 0u);
+}
+
+TEST_F(Level2Hints, AHoleNearTheEdgeStaysOnTheTextureAndAMissingButtonGetsNone) {
+    app.scene().Find("Canvas/ButtonIncreaseSpeed")->SetActive(false);
+    app.scene().Destroy(app.scene().Find("Canvas/ButtonCallTrain"));
+    app.Frames(1);
+    engine::ui::Image* corner =
+        engine::ui::CreateImage(app.scene(), "ButtonCallTrain",
+                                app.scene().Find("Canvas")->transform(), engine::Vector2(40), {});
+    corner->rectTransform()->anchorMin = corner->rectTransform()->anchorMax =
+        corner->rectTransform()->pivot = engine::Vector2(0, 0);
+    Select(2, false);
+    UntilTheFirstHint();
+    auto* l2 = Script<game::Level2>();
+    ASSERT_EQ(l2->drawedPoint.size(), 1u);
+    EXPECT_EQ(l2->drawedPoint[0], engine::Vector3(0, 0, 0));
+    EXPECT_FLOAT_EQ(Pixel(l2->diameter / 2, l2->diameter / 2).a, 0);
+    Press();
+    Press();
+    // No button to hole in step 2.
+    EXPECT_TRUE(l2->drawedPoint.empty());
+    EXPECT_NEAR(Pixel(l2->diameter / 2, l2->diameter / 2).a, 0.8f, 0.01f);
+}
+
+TEST_F(Level2Hints, ARestoredLevelShowsNoHints) {
+    AddCities(2);
+    Select(2, true);
+    RunGame(5);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(engine::Time::timeScale, 1);
+    const int32_t loco = st->trainTypeGetter->getTrainType();
+    EXPECT_TRUE(loco == 3 || loco == 4) << loco;
 }
 
 }  // namespace
