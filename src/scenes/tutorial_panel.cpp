@@ -24,14 +24,14 @@ engine::GameObject* BuildTutorialPanel(engine::Scene& s, engine::Transform* canv
     panel->AddComponent<engine::ui::Button>();
 
     engine::ui::Image* box = engine::ui::CreateImage(s, "PanelTutorialDialog", rt->transform(),
-                                                     Vector2(640, 190), Color::Hex(0xFFF7E6));
+                                                     Vector2(580, 190), Color::Hex(0xFFF7E6));
     engine::ui::RectTransform* boxRt = box->rectTransform();
     boxRt->anchorMin = boxRt->anchorMax = Vector2(0.5f, 0);
     boxRt->pivot = Vector2(0.5f, 0);
-    boxRt->anchoredPosition = Vector2(60, 24);
+    boxRt->anchoredPosition = Vector2(220, 24);  // right of the character
     box->raycastTarget = false;
     engine::ui::Text* text = engine::ui::CreateText(
-        s, "TextTutorial", box->transform(), Vector2(600, 170), "", 26, Color::Hex(0x3A2A1A));
+        s, "TextTutorial", box->transform(), Vector2(540, 170), "", 26, Color::Hex(0x3A2A1A));
     text->rectTransform()->Stretch();
     text->rectTransform()->SetOffsetMin(Vector2(20, 12));
     text->rectTransform()->SetOffsetMax(Vector2(-20, -12));

@@ -14,6 +14,15 @@ reference_width_for() { _K=$(awk -v w="$1" 'BEGIN { print w / 1280 }'); }
 at() { awk -v k="$_K" -v v="$1" 'BEGIN { printf "%d", v * k + 0.5 }'; }
 keep_on_failure() { KEEP=$1; }
 
+# Screen point of a world point (x, y, z) under the level camera for 16:9 screens (camera at
+# (-38, 50, 50), pitch 20.5 degrees, looking along +X, orthographic half height 62.2 / a).
+screen_of() {
+  awk -v W="$1" -v H="$2" -v x="$3" -v y="$4" -v z="$5" 'BEGIN {
+    p = 20.5 * atan2(0, -1) / 180; half = 62.2 / (W / H); k = (H / 2) / half
+    sx = -(z - 50); sy = (x + 38) * sin(p) + (y - 50) * cos(p)
+    printf "%.1f %.1f\n", W / 2 + sx * k, H / 2 + sy * k }'
+}
+
 _hex() { local h=$1; echo $((16#${h:1:2})) $((16#${h:3:2})) $((16#${h:5:2})); }
 
 # Mean colour of a region as "r g b" (0..255).

@@ -12,15 +12,6 @@ source "$here/image_checks.bash"
 
 begin_screenshot_test "$build" 2400 1080
 
-# Screen point of a world point (x, y, z) under the level camera for 16:9 screens (camera at
-# (-38, 50, 50), pitch 20.5 degrees, looking along +X, orthographic half height 62.2 / a).
-screen_of() {
-  awk -v W="$1" -v H="$2" -v x="$3" -v y="$4" -v z="$5" 'BEGIN {
-    p = 20.5 * atan2(0, -1) / 180; half = 62.2 / (W / H); k = (H / 2) / half
-    sx = -(z - 50); sy = (x + 38) * sin(p) + (y - 50) * cos(p)
-    printf "%.1f %.1f\n", W / 2 + sx * k, H / 2 + sy * k }'
-}
-
 # A recording: `frames` frames of dt seconds; then, when given, a press at (px, py) and a drag to
 # (tx, ty) over 20 frames, held for the last 12.
 write_recording() {
