@@ -151,14 +151,6 @@ bool CampaignLevel::GrowByYear(startup& s, std::span<const YearCity> rules, cons
     return false;
 }
 
-void CampaignLevel::AnnounceCity(const char* character, int32_t colour, int32_t place) {
-    LevelDialogRequest r;
-    r.character = character;
-    r.cityColour = colour;
-    r.cityPlace = place;
-    LevelDialogs::Request(gameObject(), r);
-}
-
 void CampaignLevel::LevelDialog(float timeout, const char* character, const char* prefix) {
     LevelDialogRequest r;
     r.timeout = timeout;

@@ -124,7 +124,6 @@ class CampaignLevel : public LevelScript {
     static bool AddPair(startup& s, const CitySpot& a, const CitySpot& b);
     // The first rule that holds: adds its city and, when added, announces it by `character`.
     bool GrowByYear(startup& s, std::span<const YearCity> rules, const char* character);
-    void AnnounceCity(const char* character, int32_t colour, int32_t place);
     // A dialog of this level: its intro (prefix ""), a story line or a pair of new cities.
     void LevelDialog(float timeout, const char* character, const char* prefix);
     // Gives `count` pieces to every rail button of that kind (shown and stored).

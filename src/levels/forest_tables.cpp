@@ -97,4 +97,18 @@ std::vector<engine::Matrix4> LakeTrees() {
     return out;
 }
 
+std::optional<std::vector<engine::Matrix4>> ForLevel(int32_t level) {
+    switch (level) {
+        case 6:
+            return GroveWithRandomTrees(kLevel6Trees, kLevel6TreeFreeCells);
+        case 8:
+        case 23:
+            return LakeTrees();
+        case 24:
+            return GroveWithRandomTrees(kLevel24Trees, kLevel24TreeFreeCells);
+        default:
+            return std::nullopt;
+    }
+}
+
 }  // namespace game::forest

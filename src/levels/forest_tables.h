@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -41,5 +42,7 @@ std::vector<engine::Matrix4> GroveWithRandomTrees(std::span<const TreeXZ> grove,
                                                   std::span<const int32_t> treeFree);
 // Level 8 (and 23): the 60 lake trees, turned 0 to 359 degrees.
 std::vector<engine::Matrix4> LakeTrees();
+// The fixed forest of a level (6, 8, 23, 24), or none: its other levels have random trees.
+std::optional<std::vector<engine::Matrix4>> ForLevel(int32_t level);
 
 }  // namespace game::forest

@@ -22,17 +22,19 @@ constexpr FixedRail kRails[] = {
     {2, 7, 315, true},  {6, 3, 315, true},  {3, 6, 315, true},  {5, 4, 135, true},
 };
 
-// A new city of the year rules: while at most maxCities exist and the year is past `after`.
+// A new city of the year rules: while at most maxCities exist and the year is past `after`;
+// announced with its colour and place.
 struct CityRule {
     int32_t maxCities, after;
     bool bLeft, bIsQuarter;
     int32_t rotation, x, z;
+    int32_t colour, place;
 };
 constexpr CityRule kCityRules[] = {
-    {2, 1840, false, false, 45, 6, 1},
-    {3, 1880, true, false, 45, 5, 8},
-    {4, 1920, true, false, 45, 9, 8},
-    {5, 1960, false, false, 45, 2, 1},
+    {2, 1840, false, false, 45, 6, 1, 3, 5},
+    {3, 1880, true, false, 45, 5, 8, 4, 2},
+    {4, 1920, true, false, 45, 9, 8, 5, 2},
+    {5, 1960, false, false, 45, 2, 1, 6, 6},
 };
 
 constexpr int32_t kCityBound = 5;
@@ -66,7 +68,8 @@ void Level3::AppendCity() {
     for (const CityRule& r : kCityRules) {
         if (n <= r.maxCities && year > r.after) {
             s->AppendNewCity(r.bLeft, r.bIsQuarter, r.rotation, r.x, r.z);
-            // The new city's announcement comes with the level intro dialog.
+            // Told only when it stands: the runtime refuses a city while trains are in its way.
+            if (ListOfCities::maxExistingCity > n) AnnounceCity("Father", r.colour, r.place);
             return;
         }
     }

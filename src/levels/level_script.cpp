@@ -3,6 +3,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "level/startup.h"
+#include "levels/level_dialog_request.h"
 
 namespace game {
 
@@ -24,6 +25,14 @@ void LevelScript::DisableLevel() {
     SetEnabled(false);
     // A delayed AppendCity would otherwise still add a city to a level being cleared.
     CancelInvoke();
+}
+
+void LevelScript::AnnounceCity(const char* character, int32_t colour, int32_t place) {
+    LevelDialogRequest r;
+    r.character = character;
+    r.cityColour = colour;
+    r.cityPlace = place;
+    LevelDialogs::Request(gameObject(), r);
 }
 
 void LevelScript::ScheduleAppendCity(float seconds) {

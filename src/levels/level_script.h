@@ -40,6 +40,8 @@ class LevelScript : public engine::Component, public ILevel {
   protected:
     // The script's start, with st set.
     virtual void OnLevelStart(startup& s) = 0;
+    // A new city told by `character`: its colour (3..6) and its place on the field (1..6).
+    void AnnounceCity(const char* character, int32_t colour, int32_t place);
     // Calls AppendCity after `seconds` of game time.
     void ScheduleAppendCity(float seconds);
     // Winds the departure clock from now by NextDepartureDelay.

@@ -36,8 +36,11 @@ void LevelUnlimit::AppendCity() {
     if (ListOfCities::maxExistingCity <= kCityBound) ScheduleAppendCity(10);
     startup* s = st.get();
     if (!s || !s->ShouldBuildCity()) return;
+    const int32_t before = ListOfCities::maxExistingCity;
     s->AppendNewCity();
-    // The new city's announcement comes with the level intro dialog.
+    if (ListOfCities::maxExistingCity > before)
+        AnnounceCity("Father", ListOfCities::maxExistingCity,
+                     ListOfCities::GetPlaceOfMaxExistingCity());
     FasterWhenManyCities();
 }
 

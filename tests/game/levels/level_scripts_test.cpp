@@ -12,6 +12,7 @@
 #include "levels/level30_hard.h"
 #include "levels/level4.h"
 #include "levels/level5.h"
+#include "levels/level_dialog_request.h"
 #include "levels/level_manager_version0.h"
 #include "levels/level_unlimit.h"
 #include "support/level_fixture.h"
@@ -153,15 +154,17 @@ TEST_F(ScriptTest, Level3CityRulesByYear) {
     // Fresh, each year once the previous city stands: 1841 -> Green at (6,1), 1881 -> Blue at
     // (5,8), 1921 -> Brown at (9,8), 1961 -> Gray at (2,1); never before its year.
     Select(3, false);
+    // Each is told by Father with its colour and place.
     struct Step {
         int year;
         ColorOfTrain colour;
-        int x, z;
+        int x, z, place;
     };
-    const Step steps[] = {{1841, ColorOfTrain::Green, 6, 1},
-                          {1881, ColorOfTrain::Blue, 5, 8},
-                          {1921, ColorOfTrain::Brown, 9, 8},
-                          {1961, ColorOfTrain::Gray, 2, 1}};
+    const Step steps[] = {{1841, ColorOfTrain::Green, 6, 1, 5},
+                          {1881, ColorOfTrain::Blue, 5, 8, 2},
+                          {1921, ColorOfTrain::Brown, 9, 8, 2},
+                          {1961, ColorOfTrain::Gray, 2, 1, 6}};
+    game::LevelDialogs::ClearLog();
     int cities = 2;
     for (const Step& s : steps) {
         money().year = s.year - 1;
@@ -172,6 +175,10 @@ TEST_F(ScriptTest, Level3CityRulesByYear) {
         ASSERT_EQ(ListOfCities::maxExistingCity, ++cities) << s.year;
         EXPECT_EQ(City(s.colour)->ceilx, s.x) << s.year;
         EXPECT_EQ(City(s.colour)->ceilz, s.z) << s.year;
+        ASSERT_EQ(game::LevelDialogs::Log().size(), static_cast<size_t>(cities - 2));
+        EXPECT_EQ(
+            game::LevelDialogs::Log().back(),
+            (game::LevelDialogRequest{1.5f, "Father", 0, "", static_cast<int>(s.colour), s.place}));
     }
     // Six cities: the rules stop asking.
     money().year = 2000;
