@@ -20,6 +20,7 @@
 #include "progress/game_money.h"
 #include "support/level_fixture.h"
 #include "track/button_script.h"
+#include "trains/list_of_trains.h"
 
 namespace level_testing {
 
@@ -77,6 +78,15 @@ class CampaignTest : public LevelTest {
         st->level = l;
         app.Frames(2);
         return l;
+    }
+    // Tears the level down (script, registries) so that the next Select starts afresh.
+    void DropLevel() {
+        st->level->DisableLevel();
+        app.scene().Destroy(dynamic_cast<engine::Component*>(st->level.get()));
+        ListOfCities::Clear();
+        ListOfRails::Clear();
+        game::ListOfTrains::Clear();
+        app.Frames(1);
     }
     template <class T>
     T* Script() {

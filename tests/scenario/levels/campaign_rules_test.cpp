@@ -209,10 +209,7 @@ TEST_F(CampaignRules, Level21And23RewindASavedClockOnARestoredStart) {
         AddCities(2);
         Select(level, true);
         EXPECT_LE(st->whenNextTrain, engine::Time::time + 60) << level;
-        st->level->DisableLevel();
-        app.scene().Destroy(dynamic_cast<engine::Component*>(st->level.get()));
-        ListOfCities::Clear();
-        app.Frames(1);
+        DropLevel();
     }
 }
 
@@ -269,11 +266,7 @@ TEST_F(CampaignRules, PuzzlesGiveRemovedPiecesBack) {
         EXPECT_EQ((*money().rails_build_restrictions)[2], 1) << level;
         EXPECT_FALSE(q135->panelNotAvailable->activeSelf()) << level;
         EXPECT_EQ(Button(true, 45)->virtualRestrictions, 0) << level;
-        st->level->DisableLevel();
-        app.scene().Destroy(dynamic_cast<engine::Component*>(st->level.get()));
-        ListOfCities::Clear();
-        ListOfRails::Clear();
-        app.Frames(1);
+        DropLevel();
     }
 }
 
@@ -361,12 +354,7 @@ TEST_F(CampaignRules, CountedCarriagesRaiseTheCounterOneEach) {
         Select(c.level, false);
         Deliver(c.clr, c.carriages, ColorOfTrain::Red);
         EXPECT_EQ(money().parameter1, c.counted) << c.level;
-        st->level->DisableLevel();
-        app.scene().Destroy(dynamic_cast<engine::Component*>(st->level.get()));
-        ListOfCities::Clear();
-        ListOfRails::Clear();
-        ListOfTrains::Clear();
-        app.Frames(1);
+        DropLevel();
     }
 }
 
