@@ -519,3 +519,42 @@ TEST_F(Level2Hints, ARestoredLevelShowsNoHints) {
 }
 
 }  // namespace
+
+namespace {
+
+using level_testing::CampaignTest;
+using level_testing::ListOfCities;
+using CityGrowth = CampaignTest;
+
+TEST_F(CityGrowth, Levels19And20CheckTheirRulesEvery10Seconds) {
+    // Rules that only a single call at the start would never see: the year comes later.
+    struct Case {
+        int level, year, cities;
+    };
+    for (Case c : {Case{19, 1851, 5}, Case{20, 1841, 6}}) {
+        Select(c.level, false);
+        RunGame(20.1);
+        EXPECT_EQ(ListOfCities::maxExistingCity, 4) << c.level;
+        money().year = c.year;
+        RunGame(10.1);
+        EXPECT_EQ(ListOfCities::maxExistingCity, c.cities) << c.level;
+        DropLevel();
+    }
+}
+
+TEST_F(CityGrowth, Level29sRulesMayAllActInOneCall) {
+    Select(29, false);
+    auto* l29 = Script<game::CampaignLevel>();
+    ASSERT_NE(l29, nullptr);
+    money().count = money().train_in_beg_level + 16;
+    RunGame(10.1);
+    EXPECT_FLOAT_EQ(l29->minTime, 20);
+    EXPECT_FLOAT_EQ(l29->maxTime, 40);
+    ASSERT_EQ(ListOfCities::maxExistingCity, 6);
+    std::vector<std::string> prefixes;
+    for (const game::LevelDialogRequest& d : Dialogs())
+        prefixes.push_back(d.prefix);
+    EXPECT_EQ(prefixes, (std::vector<std::string>{"", "1", "2"}));
+}
+
+}  // namespace
