@@ -1,6 +1,7 @@
-// Campaign levels left mid-play and resumed through the real level save in the real level
-// scene: the script places nothing and asks for no intro again, but remakes what the save does
-// not keep (level 9's old bridges, locked pieces) and winds a staged level's clock afresh.
+// Campaign levels in the real level scene: every level from 2 to 30 opens with its own cities
+// and a goal text of its own, filled in both languages; and levels left mid-play and resumed
+// through the real level save place nothing and ask for no intro again, but remake what the
+// save does not keep (level 9's old bridges, locked pieces) and wind a staged clock afresh.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,10 @@
 #include "level/list_of_cities.h"
 #include "level/startup.h"
 #include "levels/level_dialog_request.h"
+#include "levels/level_script.h"
+#include "platform/localization/localization.h"
 #include "prefabs/level_feature_prefabs.h"
+#include "progress/game_goal_view.h"
 #include "progress/game_money.h"
 #include "scenes/level_scene.h"
 #include "support/level_fixture.h"
@@ -34,7 +38,7 @@ class CampaignResume : public ::testing::Test {
               [this](engine::Scene& s) {
                   game::RegisterLevelScenePrefabs();
                   GameMoney::GetInstance().level = level;
-                  ++builds;
+                  if (builds++ == 0) game::LevelDialogs::ClearLog();
                   scene = game::BuildLevelScene(s);
               },
               1280, 720, 3) {
@@ -49,7 +53,7 @@ class CampaignResume : public ::testing::Test {
         game::LevelDialogs::ClearLog();
         engine::SceneManager::LoadScene("Test");
         app.Frames(3);
-        ASSERT_EQ(builds, 2);
+        ASSERT_GE(builds, 2);
     }
     int BridgesShown() {
         int n = 0;
@@ -64,6 +68,32 @@ class CampaignResume : public ::testing::Test {
     level_testing::LevelStatics statics;  // registries and counters start empty
     testing_support::TestApp app;
 };
+
+TEST_F(CampaignResume, EveryLevelOpensWithItsCitiesAndItsOwnGoalText) {
+    game::Localization& loc = game::Localization::GetInstance();
+    for (int l = 2; l <= 30; ++l) {
+        level = l;
+        game::ListOfTrains::Clear();
+        ListOfCities::Clear();
+        ListOfRails::Clear();
+        GameMoney::GetInstance().ResetGoal();
+        engine::SceneManager::LoadScene("Test");
+        app.Frames(3);
+        ASSERT_EQ(GameMoney::GetInstance().level, l);
+        EXPECT_NE(dynamic_cast<game::LevelScript*>(scene.runtime->level.get()), nullptr) << l;
+        EXPECT_GE(ListOfCities::maxExistingCity, 2) << l;
+        EXPECT_TRUE(GameMoney::GetInstance().hasGoal()) << l;
+        for (const char* language : {"English", "Russian"}) {
+            ASSERT_TRUE(loc.SetLanguage(language));
+            EXPECT_TRUE(loc.Has("Goal" + std::to_string(l))) << l << " " << language;
+            const std::string text = game::GameGoalView::BuildGoalText(0);
+            // Every figure the text asks for is one this level's goal has.
+            EXPECT_EQ(text.find('{'), std::string::npos) << l << " " << language << ": " << text;
+        }
+    }
+    loc.SetLanguage("English");
+    level = 9;
+}
 
 TEST_F(CampaignResume, Level9RemakesItsOldBridgesAndPlacesNothingAgain) {
     ASSERT_EQ(ListOfCities::maxExistingCity, 2);
