@@ -110,6 +110,8 @@ int main(int argc, char** argv) {
 
     game::RegisterScenes();
     std::string first = game::FirstScene();
+    // A level asked for on the command line is played at once, without the hangar.
+    if (opt.level) first = "scene2";
     if (opt.gallery) first = "Gallery";
     if (!opt.scene.empty()) first = opt.scene;
     if (!engine::SceneManager::LoadScene(first)) return Fail("no scene named '" + first + "'");

@@ -17,6 +17,8 @@
 #include "engine/ui/text.h"
 #include "flow/game_pause.h"
 #include "flow/level_panels.h"
+#include "hangar/quest_manager.h"
+#include "hangar/quest_train_info.h"
 #include "level/level_serializer.h"
 #include "level/list_of_cities.h"
 #include "level/startup.h"
@@ -32,8 +34,6 @@ namespace game {
 
 namespace {
 
-constexpr const char* kMinMoneyValue = "MinMoneyValue";
-constexpr int32_t kNoCheapestDetail = 999999;
 // Nobody restarts after a game over with less than this.
 constexpr int32_t kMinRestartMoney = 150;
 
@@ -55,7 +55,7 @@ int MainCameraScript::PlacementClass(float a) {
 }
 
 std::string MainCameraScript::SceneToLoad(bool hangar) {
-    // Until the hangar is built, the way through it leads straight on to the next level.
+    // A scene built without the hangar (tests of the level alone) goes straight on.
     if (hangar && engine::SceneManager::IsRegistered(kHangarScene)) return kHangarScene;
     return kLevelScene;
 }
@@ -132,9 +132,8 @@ void MainCameraScript::ToSettings() {
 
     const GameMoney& g = GameMoney::GetInstance();
     if (LocalizedText* label = textToHangar.get()) {
-        const bool detail = engine::PlayerPrefs::GetInt(kMinMoneyValue, kNoCheapestDetail) <
-                                engine::SatSub(g.money, 110) &&
-                            g.level > 6;
+        const bool detail =
+            QuestTrainInfo::GetminMoneyValue() < engine::SatSub(g.money, 110) && g.level > 6;
         label->SetPhrase(detail ? "ToHangarWithDetail" : "ToHangar");
     }
     Show(pausePanel, true);
@@ -150,19 +149,15 @@ void MainCameraScript::ButtonExit() {
     engine::Application::Quit();
 }
 
-void MainCameraScript::ClearCheapestDetailValue(int32_t margin) {
-    if (engine::PlayerPrefs::GetInt(kMinMoneyValue, kNoCheapestDetail) <
-        engine::SatSub(GameMoney::GetInstance().money, margin))
-        engine::PlayerPrefs::SetInt(kMinMoneyValue, kNoCheapestDetail);
-}
-
 void MainCameraScript::ToAngar() {
     if (leaving_) return;
     engine::Time::timeScale = 0;
     toQuestScene = true;
+    // Back in the hangar the player goes straight to the detail shop, without the story.
+    QuestManager::s_bShowTextDialog = false;
     if (startup* st = startupComponent.get()) LevelSerializer::Serialize(*st);
     GameMoney::SaveFile();
-    ClearCheapestDetailValue(100);
+    QuestTrainInfo::ClearminMoneyValue();
     FadeToDark();
 }
 
@@ -225,6 +220,9 @@ void MainCameraScript::ToNextLevel(bool in_toQuestScene) {
     }
     g.SaveMoneyOnBegLevelAndSaveFile();
     LevelSerializer::RemoveLevelSave();
+    // Details bought while this level was saved are now paid for for good: a restart of the
+    // next level must not take them back.
+    QuestTrainInfo::OnLevelWon();
     if (engine::ui::Text* t = nextLevelText.get()) t->SetText(message);
     Show(nextLevelPanel, true);
     engine::Time::timeScale = 0;
@@ -240,8 +238,8 @@ void MainCameraScript::ButtonNextLevel(bool /*bPassRatePanel*/) {
     if (leaving_) return;
     MakeNonInteractable("ButtonNextLevel");
     LevelSerializer::RemoveLevelSave();
-    // Once the hangar exists it shows its story dialog after a win.
-    ClearCheapestDetailValue(100);
+    QuestManager::s_bShowTextDialog = true;
+    QuestTrainInfo::ClearminMoneyValue();
     FadeToDark();
 }
 
@@ -298,6 +296,8 @@ void MainCameraScript::restartGame() {
     ListOfCities::Clear();
     ListOfRails::Clear();
     engine::PlayerPrefs::DeleteAll();
+    QuestManager::s_bShowTextDialog = true;
+    QuestTrainInfo::InitDefault();
     engine::SceneManager::LoadScene(SceneToLoad(true));
 }
 

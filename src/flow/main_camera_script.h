@@ -129,7 +129,6 @@ class MainCameraScript : public engine::Component,
   private:
     static bool Shown(const engine::Ref<engine::GameObject>& g);
     void FadeToDark();
-    void ClearCheapestDetailValue(int32_t margin);
     void MakeNonInteractable(const char* buttonName);
     void ScheduleRatePrompt();
 

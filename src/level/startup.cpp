@@ -14,6 +14,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/resources/resources.h"
+#include "hangar/quest_manager.h"
 #include "level/station.h"
 #include "levels/level_manager_version0.h"
 #include "platform/analytics/analytics.h"
@@ -67,6 +68,8 @@ engine::Quaternion CrashRotation() {
 // ---- level start ----
 
 void startup::Start() {
+    // The hangar shows the locomotive being restored again after a level.
+    QuestManager::s_szObjectName.clear();
     Rail::InitStaticMaterial();
     GameMoney& gm = GameMoney::GetInstance();
     // A brand-new profile has no start money recorded yet (the hangar records it between

@@ -33,8 +33,8 @@ std::string Usage() {
            "  --screenshot FILE    write the last frame as PNG (with --frames)\n"
            "  --capture-only       with --screenshot: draw only that frame (fast on software GL)\n"
            "  --gallery            open the gallery of models, materials and widgets\n"
-           "  --scene NAME         open the scene NAME (Gallery, TrackShowcase...)\n"
-           "  --level N            start level N afresh (0 to 999)\n"
+           "  --scene NAME         open the scene NAME (SceneQuest, scene2, Gallery...)\n"
+           "  --level N            play level N afresh, skipping the hangar (0 to 999)\n"
            "  --dump-save FILE     print a save file as JSON and exit\n"
            "  --print-digest       print a fingerprint of the final game state\n"
            "  --help               show this help\n";

@@ -8,6 +8,7 @@
 #include "engine/core/data_file.h"
 #include "engine/core/scene.h"
 #include "engine/math/saturating.h"
+#include "hangar/quest_train_info.h"
 #include "level/level_serializer.h"
 #include "platform/analytics/analytics.h"
 #include "platform/nrbf/file.h"
@@ -195,7 +196,8 @@ void GameMoney::RestoreMoneyOnBegLevelResetGoalAndSaveFile() {
     if (count_restart_level >= 2) playerLevel = 0;
     goal_money = goal_count = goal_year = goal_parameter1 = -1;
     SaveFile();
-    // The hangar's progress is rolled back with the money once the hangar exists.
+    // Details bought during the level go with the money.
+    QuestTrainInfo::RestoreFromDestination2();
 }
 
 void GameMoney::UpgradeKnownLevels() {

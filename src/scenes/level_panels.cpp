@@ -1,6 +1,6 @@
 #include "scenes/level_panels.h"
 
-#include <initializer_list>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -58,7 +58,7 @@ RectTransform* LabelRect(Button* b) {
 
 // Lays the shown buttons out top-down from `top`, `pitch` apart; returns where the next row
 // would go.
-float StackColumn(std::initializer_list<Button*> buttons, float top, float pitch) {
+float StackColumn(const std::vector<Button*>& buttons, float top, float pitch) {
     for (Button* b : buttons) {
         if (!b->gameObject()->activeSelf()) continue;
         Rect(b)->anchorMin = Rect(b)->anchorMax = Rect(b)->pivot = kTop;
@@ -67,6 +67,24 @@ float StackColumn(std::initializer_list<Button*> buttons, float top, float pitch
     }
     return top;
 }
+
+// A column of buttons in a box, laid out again whenever its panel opens: the level script may
+// hide one of them (the hangar button of the first levels) after the scene is built.
+class ButtonColumn : public engine::Component {
+  public:
+    std::vector<Ref<Button>> buttons;
+    Ref<RectTransform> box;
+    float top = 0, pitch = 0, height = 0, bottomMargin = 0;
+
+    void OnEnable() override {
+        std::vector<Button*> shown;
+        for (const Ref<Button>& b : buttons)
+            if (Button* p = b.get()) shown.push_back(p);
+        const float bottom = StackColumn(shown, top, pitch);
+        // The box ends under the last button shown.
+        if (RectTransform* r = box.get()) r->sizeDelta.y = bottom - (pitch - height) + bottomMargin;
+    }
+};
 
 // "x2" on a dark disc: how many 7-year extensions are stored.
 Text* CountBadge(engine::Scene& s, engine::Transform* parent, Vector2 at, Vector2 pos, float size) {
@@ -102,7 +120,8 @@ void BuildPauseButton(engine::Scene& s, LevelScene& out) {
 }
 
 // The pause menu; returns its restart button, bound once the confirmation exists.
-Button* BuildPausePanel(engine::Scene& s, engine::Transform* canvas, MainCameraScript* c) {
+Button* BuildPausePanel(engine::Scene& s, engine::Transform* canvas, MainCameraScript* c,
+                        startup* runtime) {
     constexpr float kWidth = 560, kButtonWidth = 460, kButtonHeight = 96, kPitch = 110;
     Image* root = Backdrop(s, "PanelPause", canvas);
     RectTransform* box = Box(s, root->transform(), Vector2(kWidth, 600));
@@ -125,12 +144,16 @@ Button* BuildPausePanel(engine::Scene& s, engine::Transform* canvas, MainCameraS
         LabelRect(b)->SetOffsetMin(Vector2(0, 4));
         LabelRect(b)->SetOffsetMax(Vector2(0));
     }
-    // The hangar scene is not built yet, so there is nowhere to go.
-    hangar->gameObject()->SetActive(false);
-    float bottom = StackColumn({resume, restart, hangar, settings, exit}, 112, kPitch);
-
-    // The box ends under the last button shown.
-    box->sizeDelta.y = bottom - (kPitch - kButtonHeight) + 26;
+    // The level script hides it on the first levels.
+    if (runtime) runtime->HangarButton = hangar->gameObject();
+    auto* column = root->gameObject()->AddComponent<ButtonColumn>();
+    column->buttons = {resume, restart, hangar, settings, exit};
+    column->box = box;
+    column->top = 112;
+    column->pitch = kPitch;
+    column->height = kButtonHeight;
+    column->bottomMargin = 26;
+    column->OnEnable();
 
     // Advert marks: one on the restart button (its label moves left to make room), and a note
     // hanging under the box that a restart comes after an advert. The note's label is inside the
@@ -317,7 +340,7 @@ void BuildLevelPanels(engine::Scene& s, LevelScene& out) {
     engine::Transform* canvas = out.canvas->transform();
 
     BuildPauseButton(s, out);
-    Button* restart = BuildPausePanel(s, canvas, c);
+    Button* restart = BuildPausePanel(s, canvas, c, out.runtime);
     RestartLevelConfirmPanel* confirm = BuildRestartPanel(s, canvas, c);
     restart->onClick.AddListener([p = Ref<RestartLevelConfirmPanel>(confirm)] {
         if (p) p->ShowPanel();

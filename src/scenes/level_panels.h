@@ -3,7 +3,7 @@
 // MainCameraScript:
 //   "PanelInterfaceLeft/ButtonPause"  opens the pause menu (ToSettings);
 //   "PanelPause"         the pause menu: "ButtonResume", "ButtonRestart" (opens the restart
-//                        confirmation), "ButtonToHangar" (hidden until the hangar scene exists),
+//                        confirmation), "ButtonToHangar" (hidden on the first four levels),
 //                        "ButtonSettings" (opens the settings screen), "ButtonExit", and the
 //                        advert marks and note shown when an advert is ready;
 //   "PanelRestartLevel"  "Restart the level?": "ButtonRestartYes", "ButtonRestartNo" and the

@@ -2,15 +2,18 @@
 
 #include "engine/core/scene_manager.h"
 #include "scenes/gallery_scene.h"
+#include "hangar/quest_manager.h"
 #include "scenes/level_scene.h"
+#include "scenes/quest_scene.h"
 #include "scenes/track_showcase.h"
 
 namespace game {
 
 void RegisterScenes() {
-    // The hangar scene registers here once it is built; until then the game opens on the level
-    // scene of the current level.
     RegisterLevelScenePrefabs();
+    RegisterQuestScenePrefabs();
+    engine::SceneManager::Register(QuestManager::kHangarScene,
+                                   [](engine::Scene& s) { BuildQuestScene(s); });
     engine::SceneManager::Register("scene2", [](engine::Scene& s) { BuildLevelScene(s); });
     engine::SceneManager::Register("Gallery", BuildGalleryScene);
     engine::SceneManager::Register("TrackShowcase",
@@ -18,7 +21,7 @@ void RegisterScenes() {
 }
 
 std::string FirstScene() {
-    return "scene2";
+    return QuestManager::kHangarScene;
 }
 
 }  // namespace game

@@ -1,0 +1,24 @@
+#include "hangar/quest_level_after.h"
+
+#include <map>
+
+namespace game {
+
+namespace {
+std::map<std::string, QuestLevelFactory>& Factories() {
+    static std::map<std::string, QuestLevelFactory> factories;
+    return factories;
+}
+}  // namespace
+
+std::unique_ptr<IQuestLevel> MakeQuestLevel(const std::string& name, QuestManager& manager) {
+    auto it = Factories().find(name);
+    if (it != Factories().end()) return it->second(manager);
+    return std::make_unique<QuestLevelAfter>();
+}
+
+void RegisterQuestLevel(const std::string& name, QuestLevelFactory factory) {
+    Factories()[name] = std::move(factory);
+}
+
+}  // namespace game

@@ -1,0 +1,319 @@
+#include "hangar/quest_manager.h"
+
+#include "engine/core/application.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/resources/resources.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "hangar/hangar_panels.h"
+#include "hangar/quest_level_after.h"
+#include "hangar/quest_train_info.h"
+#include "level/level_save_exists.h"
+#include "platform/adverts/ad_manager.h"
+#include "platform/notifications/notifications.h"
+#include "progress/game_money.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kAnimationMark = "Animation";
+
+void Show(const engine::Ref<engine::GameObject>& g, bool on) {
+    if (g) g->SetActive(on);
+}
+
+void ScheduleDailyReminder() {
+    const Localization& loc = Localization::GetInstance();
+    ScheduledNotification n;
+    n.id = 1;
+    n.fireTime = TomorrowAtLocal(std::time(nullptr), 19, 17);
+    n.repeatIntervalMs = 86'400'000;
+    n.title = loc.Get("TitleNotification");
+    n.text = loc.Get("TextNotification");
+    n.color[0] = 255;
+    n.color[1] = 68;
+    n.color[2] = 68;
+    n.color[3] = 255;
+    n.sound = n.vibrate = n.lights = true;
+    n.soundName = "notification";
+    n.channel = "default";
+    INotifications& service = Notifications();
+    service.CancelAll();
+    service.Schedule(n);
+}
+
+bool Quest2Finished() {
+    const auto& p = QuestTrainInfo::questProgress;
+    if (!p) return false;
+    auto it = p->currentProgress.find("Quest2");
+    return it != p->currentProgress.end() && it->second.isFinished;
+}
+
+}  // namespace
+
+std::string QuestManager::DialogName(int32_t n) {
+    return "Dialog" + GameMoney::GetInstance().GetLevelAsString() + "." + std::to_string(n);
+}
+
+void QuestManager::Start() {
+    engine::Time::timeScale = 1;
+    engine::Application::keepScreenOn = true;
+    if (ScreenFader* f = screenFader.get()) f->Init(this);
+
+    if (s_bStartScreeenShown) {
+        if (engine::ui::RectTransform* pause = panelPause.get()) {
+            pause->anchoredPosition.y += 100;
+            if (engine::Resources::HasPrefab("GooglePlayPrefab"))
+                scene()->Instantiate(engine::Resources::LoadPrefab("GooglePlayPrefab"),
+                                     pause->transform());
+        }
+        ShowCurrentQuest();
+        return;
+    }
+    s_bStartScreeenShown = true;
+    AdManager::GetInstance();
+    GooglePlayManager::FirstInit();
+    ScheduleDailyReminder();
+    Show(StartPanel, true);
+    // The title is there at once, not faded in.
+    if (ScreenFader* f = screenFader.get()) f->ToLightImmidiateWithoutCallback();
+    GameMoney::GetInstance().UpgradeKnownLevels();
+}
+
+engine::GameObject* QuestManager::CreateModel(const std::string& resource,
+                                              engine::GameObject* parent,
+                                              const std::string& name) {
+    if (!parent || !engine::Resources::HasPrefab(resource)) {
+        engine::Resources::ReportMissing("model", resource);
+        return nullptr;
+    }
+    engine::GameObject* g =
+        scene()->Instantiate(engine::Resources::LoadPrefab(resource), parent->transform());
+    if (g && !name.empty()) g->name = name;
+    return g;
+}
+
+void QuestManager::ShowCurrentQuest() {
+    Show(StartPanel, false);
+    if (panelDialog) panelDialog->gameObject()->SetActive(true);
+    iCurDialog = 0;
+    const int32_t level = GameMoney::GetInstance().level;
+    const bool saved = LevelSaveExists();
+    std::string script = "QuestLevelAfter";
+    switch (level) {
+    case 1:
+    case 2:
+    case 3:
+        script = "QuestLevel" + std::to_string(level);
+        Show(QuestImageGroup, true);
+        break;
+    case 4:
+        script = "QuestLevel5";
+        break;
+    case 5:
+        script = "QuestLevel6";
+        Show(Angar, true);
+        CreateModel("questModels/Quest2", Angar.get(), "Quest2");
+        CreateModel("questModels/Quest2Rails", railObj.get(), "");
+        break;
+    case 6:
+        script = "QuestLevel7";
+        break;
+    case 7:
+        script = saved ? "QuestLevelAfter" : "QuestLevel8";
+        break;
+    default:
+        break;
+    }
+    questLevel = MakeQuestLevel(script, *this);
+    if (level >= 6) InitAngar();
+    if (level == 6 && !saved) {
+        // The boiler lesson: from its third line once the boiler is fitted, else with its card.
+        const auto& p = QuestTrainInfo::questProgress;
+        const bool boiler = p && p->currentProgress.count("Quest2") &&
+                            p->currentProgress.at("Quest2").Has("Q2_Boiler");
+        if (boiler) {
+            iCurDialog = 3;
+        } else if (DetailManager* d = detailManager.get()) {
+            d->ShowNewDetail(false);
+        }
+        if (s_bShowTextDialog) ShowLine(DialogName(iCurDialog));
+    }
+    questLevel->Init();
+    if (ScreenFader* f = screenFader.get())
+        f->ToLight();
+    else
+        OnStopFaderLight();
+}
+
+void QuestManager::InitAngar() {
+    Show(Angar, true);
+    QuestTrainInfo::Deserialize();
+    GooglePlayManager::SyncronizeAchievements();
+    if (s_szObjectName.empty()) s_szObjectName = QuestTrainInfo::GetCurrentNameOfTrain();
+    engine::GameObject* model =
+        CreateModel("questModels/" + s_szObjectName, Angar.get(), s_szObjectName);
+    const QuestTrainInfo::Train* train = QuestTrainInfo::FindTrain(s_szObjectName);
+    if (train) CreateModel("questModels/" + train->Rails, railObj.get(), "");
+    const auto& progress = *QuestTrainInfo::questProgress;
+    auto group = progress.currentProgress.find(s_szObjectName);
+    if (group != progress.currentProgress.end() && group->second.isFinished) {
+        if (model) QuestTrainInfo::InitAllGoodTrain(model->transform());
+        return;
+    }
+    if (Angar) QuestTrainInfo::InitTrains(Angar->transform());
+    if (DetailManager* d = detailManager.get(); d && train) {
+        d->gameObject()->SetActive(true);
+        d->InitDetails(*train, progress);
+    }
+}
+
+void QuestManager::ShowLine(const std::string& phrase) {
+    szCurDialogName = phrase;
+    phraseName = phrase;
+    std::optional<std::string> text;
+    if (!phrase.empty()) text = Localization::GetInstance().GetTranslation(phrase);
+    if (engine::ui::Text* t = textDialog.get()) {
+        t->SetText(text && *text != kAnimationMark ? *text : "");
+        // The text's box shows only while there is a line in it.
+        if (engine::Transform* box = t->transform()->parent())
+            box->gameObject()->SetActive(text && !text->empty() && *text != kAnimationMark);
+    }
+}
+
+void QuestManager::SetLeaveButtonsInteractable(bool on) {
+    if (engine::ui::Button* b = startLevelButton.get()) b->interactable = on;
+    if (bookButton) {
+        if (auto* b = bookButton->GetComponent<engine::ui::Button>()) b->interactable = on;
+    }
+}
+
+void QuestManager::ShowLeaveButtons() {
+    if (startLevelButton) startLevelButton->gameObject()->SetActive(true);
+    Show(bookButton, Quest2Finished());
+}
+
+void QuestManager::OnStopFaderLight() {
+    if (s_bShowTextDialog) {
+        if (questLevel) questLevel->OnLight();
+        ShowLine(DialogName(iCurDialog));
+        // A level without a dialog: the first missing line ends it.
+        if (!Localization::GetInstance().Has(szCurDialogName)) {
+            ShowLine("");
+            ShowLeaveButtons();
+        }
+    } else {
+        ShowLine("");
+        ShowLeaveButtons();
+        iCurDialog = kNoDialog;
+    }
+    if (engine::ui::Image* p = panelDialog.get()) p->raycastTarget = true;
+}
+
+void QuestManager::OnNextDialog() {
+    if (questLevel) {
+        if (questLevel->IsNextDialogNeedWait()) return;
+        ++iCurDialog;
+        questLevel->OnNextDialog(iCurDialog);
+    } else {
+        ++iCurDialog;
+    }
+    const std::string name = DialogName(iCurDialog);
+    if (Localization::GetInstance().Has(name)) {
+        ShowLine(name);
+    } else {
+        ShowLeaveButtons();
+        ShowLine("");
+    }
+    if (medalAnimation) {
+        // The ceremony ends with this tap: the medal goes into the book.
+        scene()->Destroy(medalAnimation.get());
+        medalAnimation = {};
+        SetLeaveButtonsInteractable(true);
+    }
+}
+
+void QuestManager::UpdateTranslation(const std::optional<std::string>& /*translation*/) {
+    // Called at every enable, before the scene is set up: only a line on show is redrawn.
+    if (szCurDialogName.empty()) return;
+    ShowLine(szCurDialogName);
+}
+
+void QuestManager::OnStart() {
+    if (engine::ui::Button* b = startGameButton.get()) b->interactable = false;
+    if (ScreenFader* f = screenFader.get())
+        f->ToDark();
+    else
+        OnStopFaderDark();
+}
+
+void QuestManager::OnStartLevelButton() {
+    QuestTrainInfo::updateMinMoneyValue();
+    bStartLevel = true;
+    SetLeaveButtonsInteractable(false);
+    if (ScreenFader* f = screenFader.get())
+        f->ToDark();
+    else
+        OnStopFaderDark();
+}
+
+void QuestManager::OpenAnotherTrain(const std::string& szTrain) {
+    bReopenForAnotherTrain = true;
+    s_szObjectName = szTrain;
+    if (ScreenFader* f = screenFader.get())
+        f->ToDark();
+    else
+        OnStopFaderDark();
+}
+
+void QuestManager::OnBuyDetailButton() {
+    if (questLevel) questLevel->OnBuyDetailButton();
+}
+
+void QuestManager::OnDetailRepair(const std::string& szNameInternal) {
+    QuestTrainInfo::updateMinMoneyValue();
+    const auto& p = QuestTrainInfo::questProgress;
+    if (szNameInternal.size() >= 2 && szNameInternal[0] == 'Q' && p) {
+        auto it = p->currentProgress.find(std::string("Quest") + szNameInternal[1]);
+        if (it != p->currentProgress.end() && it->second.isFinished) {
+            // The medal ceremony; it waits for the next tap on the dialog panel.
+            if (engine::ui::RectTransform* place = medalPlacement.get()) {
+                place->gameObject()->SetActive(true);
+                if (DetailManager* d = detailManager.get()) d->MoveRepairedToCenter();
+                medalAnimation =
+                    CreateModel("Medals/MedalPrefab", place->gameObject(), "MedalPrefab");
+                if (medalAnimation) SetLeaveButtonsInteractable(false);
+            }
+            return;
+        }
+    }
+    const int32_t level = GameMoney::GetInstance().level;
+    if (level < 6) return;
+    if (questLevel) questLevel->OnDetailRepair();
+    if (level == 6) return;
+    DetailManager* d = detailManager.get();
+    const bool added = d && d->ShowNewDetail(true);
+    ShowLine(added ? "DialogAfterNewDetail.0" : "DialogAfterFinish.0");
+    iCurDialog = 1;
+    if (startLevelButton) startLevelButton->gameObject()->SetActive(false);
+    Show(bookButton, false);
+}
+
+void QuestManager::OnStopFaderDark() {
+    if (bReopenForAnotherTrain) {
+        engine::SceneManager::LoadScene(kHangarScene);
+    } else if (bStartLevel || LevelSaveExists()) {
+        engine::SceneManager::LoadScene(kLevelScene);
+    } else {
+        ShowCurrentQuest();
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,87 @@
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/application.h"
+#include "engine/core/atomic_file.h"
+#include "hangar/quest_train_info.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kOldCurrent = "quest_save.dat";
+constexpr const char* kOldPrevious = "quest_save2.dat";
+
+bool NonEmpty(const std::string& path) {
+    auto bytes = engine::ReadFileBytes(path);
+    return bytes && !bytes->empty();
+}
+
+// The names of an old file; none when it is damaged, which is then kept as ".bad".
+std::optional<std::vector<std::string>> ReadOld(const std::string& path) {
+    std::string error;
+    auto names = QuestTrainInfoFromOldToNewFormat::ReadOldFile(
+        engine::ReadFileText(path).value_or(""), error);
+    if (!names) {
+        const std::string bad = path + ".bad";
+        engine::RenameReplace(path, bad);
+        std::fprintf(stderr, "railwright: cannot read %s (%s); kept as %s, not converted\n",
+                     path.c_str(), error.c_str(), bad.c_str());
+    }
+    return names;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> QuestTrainInfoFromOldToNewFormat::ReadOldFile(
+    const std::string& text, std::string& error) {
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        error = "not a JSON object";
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    if (!j.contains("in_game")) return names;
+    if (!j["in_game"].is_array()) {
+        error = "\"in_game\" is not an array";
+        return std::nullopt;
+    }
+    for (const auto& train : j["in_game"]) {
+        if (!train.is_object() || !train.contains("parts_repaired")) continue;
+        const auto& parts = train["parts_repaired"];
+        if (!parts.is_array()) continue;
+        for (const auto& part : parts) {
+            if (part.is_object() && part.contains("NameView") && part["NameView"].is_string())
+                names.push_back(part["NameView"].get<std::string>());
+        }
+    }
+    return names;
+}
+
+void QuestTrainInfoFromOldToNewFormat::CheckAndCopyFromOldToNew() {
+    const std::string oldCurrent = engine::Application::DataFile(kOldCurrent);
+    const std::string oldPrevious = engine::Application::DataFile(kOldPrevious);
+    if (!NonEmpty(oldCurrent)) return;
+    if (NonEmpty(QuestTrainInfo::destination_new())) {
+        // Converted before, and the old files outlived it: the new file holds the progress.
+        std::remove(oldCurrent.c_str());
+        std::remove(oldPrevious.c_str());
+        return;
+    }
+    auto current = ReadOld(oldCurrent);
+    if (!current) return;
+    QuestProgress p;
+    p.currentProgress["Quest2"].listOfDetail = std::move(*current);
+    oneGroupProgress& prev = p.prevProgress["Quest2"];
+    const bool hasPrevious = NonEmpty(oldPrevious);
+    if (hasPrevious) {
+        if (auto names = ReadOld(oldPrevious)) prev.listOfDetail = std::move(*names);
+    }
+    QuestTrainInfo::questProgress = std::move(p);
+    // Only once the new file is on disk may the old ones go.
+    if (!QuestTrainInfo::Serialize()) return;
+    std::remove(oldCurrent.c_str());
+    if (hasPrevious) std::remove(oldPrevious.c_str());
+}
+
+}  // namespace game
