@@ -18,7 +18,10 @@ std::unique_ptr<IQuestLevel> MakeQuestLevel(const std::string& name, QuestManage
 }
 
 void RegisterQuestLevel(const std::string& name, QuestLevelFactory factory) {
-    Factories()[name] = std::move(factory);
+    if (factory)
+        Factories()[name] = std::move(factory);
+    else
+        Factories().erase(name);
 }
 
 }  // namespace game

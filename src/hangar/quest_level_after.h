@@ -25,7 +25,7 @@ using QuestLevelFactory = std::function<std::unique_ptr<IQuestLevel>(QuestManage
 
 // Makes the script of that name for this visit.
 std::unique_ptr<IQuestLevel> MakeQuestLevel(const std::string& name, QuestManager& manager);
-// Registers a story script under its name (replacing the default for it).
+// Registers a story script under its name (an empty factory puts the default back).
 void RegisterQuestLevel(const std::string& name, QuestLevelFactory factory);
 
 }  // namespace game

@@ -1,0 +1,296 @@
+// The hangar scene played headless through real taps and keys: the title screen on the first
+// visit of a run, the hangar with its dialog, the ways into a level, the upgrade of older
+// progress, Escape, and the daily reminder; and the loop level 3 -> hangar -> level 4.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/atomic_file.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "flow/main_camera_script.h"
+#include "flow/screen_fader.h"
+#include "hangar/hangar_panels.h"
+#include "hangar/quest_level_after.h"
+#include "platform/notifications/notifications.h"
+#include "scenes/level_scene.h"
+#include "scenes/quest_scene.h"
+#include "support/hangar_fixture.h"
+#include "support/test_app.h"
+
+namespace {
+
+using game::GameMoney;
+using game::Localization;
+using game::QuestManager;
+
+class HangarScene : public ::testing::Test {
+  protected:
+    HangarScene() {
+        engine::ui::EventSystem::InstallInputHook();
+        game::RegisterQuestScenePrefabs();
+        engine::SceneManager::Register(QuestManager::kHangarScene, [this](engine::Scene& s) {
+            ++hangarLoads;
+            hangar = game::BuildQuestScene(s);
+        });
+        // The level scene is only counted here; the loop test builds the real one.
+        engine::SceneManager::Register(QuestManager::kLevelScene,
+                                       [this](engine::Scene&) { ++levelLoads; });
+    }
+
+    // Opens the hangar at that level; `earlier` when the title was already shown in this run.
+    void Open(int32_t level, bool earlier) {
+        GameMoney::GetInstance().level = level;
+        QuestManager::s_bStartScreeenShown = earlier;
+        engine::SceneManager::LoadScene(QuestManager::kHangarScene);
+        app.Frames(2);
+    }
+    void Press(const char* name) {
+        engine::GameObject* b = app.scene().Find(name);
+        ASSERT_NE(b, nullptr) << name;
+        ASSERT_TRUE(b->activeInHierarchy()) << name;
+        app.backend->Tap(b->GetComponent<engine::ui::RectTransform>()->worldRect().center());
+        app.Frames(3);
+    }
+    bool Shown(const char* name) {
+        engine::GameObject* g = app.scene().Find(name);
+        return g && g->activeInHierarchy();
+    }
+    std::string Line() {
+        engine::GameObject* t = app.scene().Find("Canvas/PanelDialog/DialogBox/TextDialog");
+        return t && t->activeInHierarchy() ? t->GetComponent<engine::ui::Text>()->text() : "";
+    }
+    static std::string Phrase(const std::string& name) { return Localization::GetInstance().Get(name); }
+    // Waits out the fade-in (one second of real time).
+    void FadeIn() { app.Seconds(1.3); }
+    static void SaveLevel() {
+        std::ofstream(engine::Application::DataFile("save_level.dat")) << "level";
+    }
+
+    hangar_testing::HangarStatics statics;
+    testing_support::TestApp app;
+    game::QuestScene hangar;
+    int hangarLoads = 0, levelLoads = 0;
+};
+
+TEST_F(HangarScene, FirstStartShowsTheTitleAtOnceThenTheHangarWithItsStory) {
+    Open(1, false);
+    EXPECT_TRUE(Shown("StartPanel"));
+    // Clear from the first frame, not faded in.
+    EXPECT_EQ(hangar.fader->alpha(), 0);
+    EXPECT_FALSE(Shown("PanelDialog"));
+
+    Press("ButtonStartGame");
+    ASSERT_TRUE(app.RunUntil([&] { return Line() == Phrase("Dialog1.0"); }, 5, [&] { return Line(); }));
+    EXPECT_FALSE(Shown("StartPanel"));
+    EXPECT_FALSE(Shown("StartLevelButton"));
+    Press("PanelDialog");
+    EXPECT_EQ(Line(), Phrase("Dialog1.1"));
+    Press("PanelDialog");
+    // The first line without a text ends the dialog.
+    EXPECT_EQ(Line(), "");
+    ASSERT_TRUE(Shown("StartLevelButton"));
+    Press("StartLevelButton");
+    ASSERT_TRUE(app.RunUntil([&] { return levelLoads == 1; }, 3));
+}
+
+TEST_F(HangarScene, ALaterVisitSkipsTheTitleAndSetsTheQuestUpAtOnce) {
+    Open(2, true);
+    EXPECT_FALSE(Shown("StartPanel"));
+    // The pause menu makes room above it for the game-services panel.
+    ASSERT_TRUE(hangar.manager->panelPause);
+    EXPECT_EQ(hangar.manager->panelPause->anchoredPosition.y, 100);
+    FadeIn();
+    EXPECT_EQ(Line(), Phrase("Dialog2.0"));
+}
+
+TEST_F(HangarScene, ALevelSaveLeadsFromTheTitleStraightBackIntoTheLevel) {
+    SaveLevel();
+    Open(9, false);
+    Press("ButtonStartGame");
+    ASSERT_TRUE(app.RunUntil([&] { return levelLoads == 1; }, 3));
+}
+
+TEST_F(HangarScene, WithoutADialogTheStartLevelButtonIsThereAtOnce) {
+    struct Case {
+        const char* what;
+        int32_t level;
+        bool showDialog;
+    };
+    for (const Case c : {Case{"back through the level's hangar button", 8, false},
+                         Case{"a level without dialog lines", 12, true}}) {
+        SCOPED_TRACE(c.what);
+        QuestManager::s_bShowTextDialog = c.showDialog;
+        Open(c.level, true);
+        FadeIn();
+        EXPECT_TRUE(Shown("StartLevelButton"));
+        EXPECT_EQ(Line(), "");
+        if (!c.showDialog) {
+            EXPECT_EQ(hangar.manager->iCurDialog, QuestManager::kNoDialog);
+        }
+    }
+}
+
+TEST_F(HangarScene, TheBoilerLessonStartsAtItsThirdLineOnceTheBoilerIsFitted) {
+    for (bool fitted : {false, true}) {
+        SCOPED_TRACE(fitted);
+        game::QuestProgress p;
+        if (fitted) p.currentProgress["Quest2"].listOfDetail = {"Q2_Boiler"};
+        game::QuestTrainInfo::questProgress = p;
+        game::QuestTrainInfo::Serialize();
+        Open(6, true);
+        FadeIn();
+        EXPECT_EQ(Line(), Phrase(fitted ? "Dialog6.3" : "Dialog6.0"));
+        // The locomotive being restored stands in the hangar, its boiler as fitted.
+        engine::Transform* boiler = app.scene().Find("Angar")->transform()->Find("Quest2/Q2_Boiler/good");
+        ASSERT_NE(boiler, nullptr);
+        EXPECT_EQ(boiler->gameObject()->activeSelf(), fitted);
+    }
+}
+
+// A story script that holds the dialog while its animation runs.
+struct WaitingScript : game::QuestLevelAfter {
+    static inline bool wait = false;
+    bool IsNextDialogNeedWait() override { return wait; }
+};
+
+TEST_F(HangarScene, TapsDuringABlockingAnimationAreIgnoredAndALanguageChangeRedrawsTheLine) {
+    game::RegisterQuestLevel("QuestLevel8",
+                             [](QuestManager&) { return std::make_unique<WaitingScript>(); });
+    Open(7, true);
+    FadeIn();
+    ASSERT_EQ(Line(), Phrase("Dialog7.0"));
+    WaitingScript::wait = true;
+    Press("PanelDialog");
+    EXPECT_EQ(Line(), Phrase("Dialog7.0"));
+    WaitingScript::wait = false;
+    Press("PanelDialog");
+    EXPECT_EQ(Line(), Phrase("Dialog7.1"));
+    const std::string english = Line();
+    Localization::GetInstance().SetLanguage("Russian");
+    EXPECT_EQ(Line(), Phrase("Dialog7.1"));
+    EXPECT_NE(Line(), english);
+    game::RegisterQuestLevel("QuestLevel8", nullptr);
+}
+
+TEST_F(HangarScene, TheFirstVisitUpgradesProgressOfOlderVersions) {
+    struct Case {
+        int32_t levelKnown, level;
+        bool levelSaveKept;
+    };
+    for (const Case c : {Case{20, 19, false}, Case{33, 19, true}}) {
+        SCOPED_TRACE(c.levelKnown);
+        GameMoney::GetInstance().level_known = c.levelKnown;
+        SaveLevel();
+        Open(c.level, false);
+        EXPECT_EQ(engine::FileExists(engine::Application::DataFile("save_level.dat")),
+                  c.levelSaveKept);
+        EXPECT_EQ(GameMoney::GetInstance().level_known, 33);
+        EXPECT_EQ(GameMoney::GetInstance().level, 19);
+    }
+}
+
+// The medal book as the pause handling sees it.
+struct OpenBook : game::BookManager {
+    bool open = true;
+    bool IsOpen() const override { return open; }
+    void Close() override { open = false; }
+};
+
+TEST_F(HangarScene, EscapeClosesTheBookFirstThenPausesAndResumes) {
+    Open(8, true);
+    FadeIn();
+    auto* book = app.scene().CreateObject("Book")->AddComponent<OpenBook>();
+    hangar.pause->bm = book;
+    auto escape = [&] {
+        app.backend->Key(engine::KeyCode::Escape);
+        app.Frames(3);
+    };
+    escape();
+    EXPECT_FALSE(book->open);
+    EXPECT_FALSE(Shown("PanelPause"));
+    escape();
+    EXPECT_TRUE(Shown("PanelPause"));
+    EXPECT_EQ(engine::Time::timeScale, 0);
+    escape();
+    EXPECT_FALSE(Shown("PanelPause"));
+    EXPECT_EQ(engine::Time::timeScale, 1);
+}
+
+TEST_F(HangarScene, EveryFirstVisitRecordsOneDailyReminderForTomorrowEvening) {
+    Open(1, false);
+    Open(1, false);
+    auto text = engine::ReadFileText(engine::Application::DataFile(game::kNotificationsFile));
+    ASSERT_TRUE(text);
+    const nlohmann::json list = nlohmann::json::parse(*text);
+    ASSERT_EQ(list.size(), 1u);
+    const nlohmann::json& n = list[0];
+    EXPECT_EQ(n["id"], 1);
+    EXPECT_EQ(n["repeatIntervalMs"], 86'400'000);
+    EXPECT_EQ(n["title"], Phrase("TitleNotification"));
+    EXPECT_EQ(n["text"], Phrase("TextNotification"));
+    EXPECT_EQ(n["color"], nlohmann::json({255, 68, 68, 255}));
+    EXPECT_EQ(n["channel"], "default");
+    EXPECT_EQ(n["soundName"], "notification");
+    EXPECT_EQ(n["fireTime"].get<std::string>(),
+              game::LocalTimeText(game::TomorrowAtLocal(std::time(nullptr), 19, 17)));
+    EXPECT_TRUE(n["fireTime"].get<std::string>().ends_with("T19:17:00"));
+}
+
+// A run: level 3 is won, the level-complete button fades into the hangar, whose start-level
+// button (after level 4's story) fades into level 4.
+TEST(HangarLoop, AWinInLevelThreeLeadsThroughTheHangarIntoLevelFour) {
+    hangar_testing::HangarStatics statics;
+    testing_support::TestApp app;
+    engine::ui::EventSystem::InstallInputHook();
+    game::RegisterLevelScenePrefabs();
+    game::RegisterQuestScenePrefabs();
+    game::LevelScene level;
+    engine::SceneManager::Register(QuestManager::kLevelScene,
+                                   [&](engine::Scene& s) { level = game::BuildLevelScene(s); });
+    engine::SceneManager::Register(QuestManager::kHangarScene,
+                                   [](engine::Scene& s) { game::BuildQuestScene(s); });
+    // The run began in the hangar.
+    QuestManager::s_bStartScreeenShown = true;
+    GameMoney::GetInstance().level = 3;
+    engine::SceneManager::LoadScene(QuestManager::kLevelScene);
+    app.Frames(3);
+    auto press = [&](const char* name) {
+        engine::GameObject* b = app.scene().Find(name);
+        ASSERT_TRUE(b && b->activeInHierarchy()) << name;
+        app.backend->Tap(b->GetComponent<engine::ui::RectTransform>()->worldRect().center());
+        app.Frames(3);
+    };
+    auto sceneIs = [](const char* name) {
+        return engine::Scene::Active() && engine::Scene::Active()->name() == name;
+    };
+    level.controller->ToNextLevel(true);
+    press("ButtonNextLevel");
+    ASSERT_TRUE(app.RunUntil([&] { return sceneIs(QuestManager::kHangarScene); }, 3));
+    EXPECT_EQ(GameMoney::GetInstance().level, 4);
+    engine::GameObject* line = nullptr;
+    ASSERT_TRUE(app.RunUntil(
+        [&] {
+            line = app.scene().Find("Canvas/PanelDialog/DialogBox/TextDialog");
+            return line && line->activeInHierarchy();
+        },
+        3));
+    EXPECT_EQ(line->GetComponent<engine::ui::Text>()->text(),
+              Localization::GetInstance().Get("Dialog4.0"));
+    press("PanelDialog");
+    press("PanelDialog");
+    press("StartLevelButton");
+    ASSERT_TRUE(app.RunUntil([&] { return sceneIs(QuestManager::kLevelScene); }, 3));
+    EXPECT_EQ(GameMoney::GetInstance().level, 4);
+}
+
+}  // namespace
