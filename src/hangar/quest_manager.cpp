@@ -88,8 +88,7 @@ void QuestManager::Start() {
 }
 
 engine::GameObject* QuestManager::CreateModel(const std::string& resource,
-                                              engine::GameObject* parent,
-                                              const std::string& name) {
+                                              engine::GameObject* parent, const std::string& name) {
     if (!parent || !engine::Resources::HasPrefab(resource)) {
         engine::Resources::ReportMissing("model", resource);
         return nullptr;
@@ -108,29 +107,29 @@ void QuestManager::ShowCurrentQuest() {
     const bool saved = LevelSaveExists();
     std::string script = "QuestLevelAfter";
     switch (level) {
-    case 1:
-    case 2:
-    case 3:
-        script = "QuestLevel" + std::to_string(level);
-        Show(QuestImageGroup, true);
-        break;
-    case 4:
-        script = "QuestLevel5";
-        break;
-    case 5:
-        script = "QuestLevel6";
-        Show(Angar, true);
-        CreateModel("questModels/Quest2", Angar.get(), "Quest2");
-        CreateModel("questModels/Quest2Rails", railObj.get(), "");
-        break;
-    case 6:
-        script = "QuestLevel7";
-        break;
-    case 7:
-        script = saved ? "QuestLevelAfter" : "QuestLevel8";
-        break;
-    default:
-        break;
+        case 1:
+        case 2:
+        case 3:
+            script = "QuestLevel" + std::to_string(level);
+            Show(QuestImageGroup, true);
+            break;
+        case 4:
+            script = "QuestLevel5";
+            break;
+        case 5:
+            script = "QuestLevel6";
+            Show(Angar, true);
+            CreateModel("questModels/Quest2", Angar.get(), "Quest2");
+            CreateModel("questModels/Quest2Rails", railObj.get(), "");
+            break;
+        case 6:
+            script = "QuestLevel7";
+            break;
+        case 7:
+            script = saved ? "QuestLevelAfter" : "QuestLevel8";
+            break;
+        default:
+            break;
     }
     questLevel = MakeQuestLevel(script, *this);
     if (level >= 6) InitAngar();

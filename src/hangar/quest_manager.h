@@ -44,7 +44,7 @@ class QuestManager : public LocalizedBehaviour, public IScreenFaderCallback {
 
     engine::Ref<engine::GameObject> StartPanel;  // the title screen
     engine::Ref<ScreenFader> screenFader;
-    engine::Ref<engine::GameObject> Angar;  // holds the locomotive being restored
+    engine::Ref<engine::GameObject> Angar;            // holds the locomotive being restored
     engine::Ref<engine::GameObject> QuestImageGroup;  // full-screen story pictures
     engine::Ref<engine::ui::Button> startGameButton;
     int32_t iCurDialog = kNoDialog;

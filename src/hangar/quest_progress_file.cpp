@@ -38,7 +38,8 @@ nrbf::Typed MakeGroups(nrbf::Document& doc, const GroupProgressMap& groups) {
 std::optional<GroupProgressMap> ReadGroups(nrbf::FieldReader& root, const char* member) {
     auto dict = root.Dictionary(member);
     // A null dictionary is an empty one: the missing groups are added after loading.
-    if (!dict) return root.ok() ? std::optional<GroupProgressMap>(GroupProgressMap{}) : std::nullopt;
+    if (!dict)
+        return root.ok() ? std::optional<GroupProgressMap>(GroupProgressMap{}) : std::nullopt;
     GroupProgressMap out;
     const nrbf::Document& doc = root.view().document();
     for (const auto& [key, value] : *dict) {

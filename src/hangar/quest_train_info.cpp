@@ -110,9 +110,9 @@ std::optional<std::vector<Train>> QuestTrainInfo::ParseCatalogue(const std::stri
             for (const auto& jp : jt["parts"]) {
                 if (!jp.is_object() || !jp.contains("Name") || !jp["Name"].is_string()) continue;
                 const auto& price = jp.contains("Price") ? jp["Price"] : nlohmann::json(0);
-                t.parts.push_back(
-                    {jp["Name"].get<std::string>(),
-                     price.is_number_integer() ? price.get<int32_t>() : kNoDetail + 1});
+                t.parts.push_back({jp["Name"].get<std::string>(), price.is_number_integer()
+                                                                      ? price.get<int32_t>()
+                                                                      : kNoDetail + 1});
             }
         }
         out.push_back(std::move(t));
@@ -153,7 +153,8 @@ void QuestTrainInfo::Deserialize() {
 bool QuestTrainInfo::WriteFile() {
     if (!questProgress) return false;
     nrbf::Status st = nrbf::SaveFile(destination_new(), QuestProgressToDocument(*questProgress));
-    if (!st) std::fprintf(stderr, "railwright: hangar progress not saved: %s\n", st.error().c_str());
+    if (!st)
+        std::fprintf(stderr, "railwright: hangar progress not saved: %s\n", st.error().c_str());
     return st.ok();
 }
 

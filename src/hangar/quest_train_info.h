@@ -33,9 +33,9 @@ class QuestTrainInfo {
         bool operator==(const TrainPart&) const = default;
     };
     struct Train {
-        std::string Name;   // group key; the model is "questModels/" + Name
-        std::string Medal;  // awarded when complete
-        std::string Rails;  // track model "questModels/" + Rails
+        std::string Name;              // group key; the model is "questModels/" + Name
+        std::string Medal;             // awarded when complete
+        std::string Rails;             // track model "questModels/" + Rails
         std::vector<TrainPart> parts;  // in the order they are offered
     };
     struct List_of_Trains {

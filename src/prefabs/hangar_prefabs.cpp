@@ -148,8 +148,8 @@ std::shared_ptr<engine::Material> SunMaterial() {
 // the bright patches where they land.
 std::shared_ptr<engine::Mesh> Sunbeams() {
     MeshBuilder mb;
-    const std::vector<engine::Vector2> square = {{-1.6f, -1.2f}, {-1.6f, 1.2f}, {1.6f, 1.2f},
-                                                 {1.6f, -1.2f}};
+    const std::vector<engine::Vector2> square = {
+        {-1.6f, -1.2f}, {-1.6f, 1.2f}, {1.6f, 1.2f}, {1.6f, -1.2f}};
     for (float x : {-9.0f, -1.0f, 7.0f}) {
         const Vector3 top(x - 5, kWallTop + 0.2f, 4), floor(x, -0.85f, -1);
         mb.ExtrudeAlongLine(square, top, floor, true, false);
@@ -192,8 +192,7 @@ engine::GameObject* BuildRails(engine::Scene& s, int quest) {
     if (!mesh) {
         MeshBuilder mb;
         mb.SetColor(quest <= 3 ? Color::Hex(0x5E3B1E) : Color::Hex(0x4E3826));
-        mb.BoxesAlongLine(Vector3(-13, -0.55f, 0), Vector3(13, -0.55f, 0), 2,
-                          Vector3(1, 0.5f, 5));
+        mb.BoxesAlongLine(Vector3(-13, -0.55f, 0), Vector3(13, -0.55f, 0), 2, Vector3(1, 0.5f, 5));
         for (float z : {-1.5f, 1.5f}) {
             mb.SetColor(Color::Hex(0x50555C));
             mb.Box(Vector3(0, -0.15f, z), Vector3(26, 0.3f, 0.3f));
@@ -216,7 +215,8 @@ void RegisterHangarPrefabs() {
     engine::Resources::RegisterPrefab(kWorkshopPrefab, BuildWorkshop);
     for (int q = 2; q <= 5; ++q) {
         const std::string n = "questModels/Quest" + std::to_string(q);
-        engine::Resources::RegisterPrefab(n, [q](engine::Scene& s) { return BuildQuestModel(s, q); });
+        engine::Resources::RegisterPrefab(n,
+                                          [q](engine::Scene& s) { return BuildQuestModel(s, q); });
         engine::Resources::RegisterPrefab(n + "Rails",
                                           [q](engine::Scene& s) { return BuildRails(s, q); });
     }

@@ -2,8 +2,8 @@
 
 #include <functional>
 #include <map>
-#include <tuple>
 #include <memory>
+#include <tuple>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -71,8 +71,7 @@ void CylZ(MeshBuilder& mb, Color c, float x, float y, float z, float r, float wi
     mb.ResetTransform();
 }
 
-void CylY(MeshBuilder& mb, Color c, Vector3 base, float r, float h, int seg = 10,
-          float rTop = -1) {
+void CylY(MeshBuilder& mb, Color c, Vector3 base, float r, float h, int seg = 10, float rTop = -1) {
     mb.SetColor(c);
     mb.Cylinder(base, r, h, seg, true, rTop);
 }
@@ -84,8 +83,8 @@ void Boiler(MeshBuilder& mb, const Look& k, float x0, float x1, float y, float r
     for (float x = x0 + 0.5f; x < x1 - 1.2f; x += 1.3f)
         CylX(mb, k.brass, x, x + 0.12f, y, 0, r + 0.05f, 14);
     CylX(mb, k.iron, x1 - 0.9f, x1, y, 0, r + 0.08f, 14);       // smokebox
-    CylX(mb, k.iron, x1, x1 + 0.08f, y, 0, r * 0.75f, 12);       // its door
-    CylX(mb, k.brass, x1 + 0.08f, x1 + 0.16f, y, 0, 0.12f, 6);   // the handle
+    CylX(mb, k.iron, x1, x1 + 0.08f, y, 0, r * 0.75f, 12);      // its door
+    CylX(mb, k.brass, x1 + 0.08f, x1 + 0.16f, y, 0, 0.12f, 6);  // the handle
 }
 
 void Wheels(MeshBuilder& mb, const Look& k, const std::vector<float>& xs, float r, bool rods) {
@@ -190,13 +189,22 @@ struct Model {
 Model Quest2Model() {
     return {[](MeshBuilder& mb) { Frame(mb, -4.2f, 4.2f, 1.45f); },
             {
-                {"Q2_Boiler", false, [](MeshBuilder& mb, const Look& k) { Boiler(mb, k, -1.6f, 4.0f, 2.75f, 1.05f); }},
-                {"Q2_Wheels", false, [](MeshBuilder& mb, const Look& k) { Wheels(mb, k, {-2.6f, -0.6f, 1.4f}, 0.75f, true); }},
-                {"Q2_Cab", false, [](MeshBuilder& mb, const Look& k) { Cab(mb, k, -4.0f, -1.6f, 1.6f, 2.9f); }},
-                {"Q2_Chimney", false, [](MeshBuilder& mb, const Look& k) { Chimney(mb, k, 3.4f, 3.6f, 0.32f, 1.1f); }},
-                {"Q2_Tanks", false, [](MeshBuilder& mb, const Look& k) { SideTanks(mb, k, -1.4f, 2.2f, 1.6f, 1.5f); }},
-                {"Q2_Dome", false, [](MeshBuilder& mb, const Look& k) { Dome(mb, k, 0.9f, 3.65f, 0.45f); }},
-                {"Q2_Buffers", true, [](MeshBuilder& mb, const Look& k) {
+                {"Q2_Boiler", false,
+                 [](MeshBuilder& mb, const Look& k) { Boiler(mb, k, -1.6f, 4.0f, 2.75f, 1.05f); }},
+                {"Q2_Wheels", false,
+                 [](MeshBuilder& mb, const Look& k) {
+                     Wheels(mb, k, {-2.6f, -0.6f, 1.4f}, 0.75f, true);
+                 }},
+                {"Q2_Cab", false,
+                 [](MeshBuilder& mb, const Look& k) { Cab(mb, k, -4.0f, -1.6f, 1.6f, 2.9f); }},
+                {"Q2_Chimney", false,
+                 [](MeshBuilder& mb, const Look& k) { Chimney(mb, k, 3.4f, 3.6f, 0.32f, 1.1f); }},
+                {"Q2_Tanks", false,
+                 [](MeshBuilder& mb, const Look& k) { SideTanks(mb, k, -1.4f, 2.2f, 1.6f, 1.5f); }},
+                {"Q2_Dome", false,
+                 [](MeshBuilder& mb, const Look& k) { Dome(mb, k, 0.9f, 3.65f, 0.45f); }},
+                {"Q2_Buffers", true,
+                 [](MeshBuilder& mb, const Look& k) {
                      Buffers(mb, k, -4.35f, 4.35f);
                      Lamp(mb, k, Vector3(4.3f, 2.1f, 0.9f));
                  }},
@@ -210,20 +218,28 @@ Model Quest3Model() {
                 Frame(mb, -6.6f, -3.0f, 1.2f);
             },
             {
-                {"Q3_Boiler", false, [](MeshBuilder& mb, const Look& k) { Boiler(mb, k, -0.3f, 5.4f, 2.9f, 1.15f); }},
-                {"Q3_Wheels", false, [](MeshBuilder& mb, const Look& k) {
+                {"Q3_Boiler", false,
+                 [](MeshBuilder& mb, const Look& k) { Boiler(mb, k, -0.3f, 5.4f, 2.9f, 1.15f); }},
+                {"Q3_Wheels", false,
+                 [](MeshBuilder& mb, const Look& k) {
                      Wheels(mb, k, {-1.6f, 0.9f}, 1.0f, true);
                      Wheels(mb, k, {3.4f, 4.8f}, 0.5f, false);
                  }},
-                {"Q3_Cab", false, [](MeshBuilder& mb, const Look& k) { Cab(mb, k, -2.8f, -0.3f, 1.65f, 3.0f); }},
-                {"Q3_Chimney", false, [](MeshBuilder& mb, const Look& k) { Chimney(mb, k, 4.8f, 3.9f, 0.34f, 1.0f); }},
-                {"Q3_Dome", false, [](MeshBuilder& mb, const Look& k) { Dome(mb, k, 2.2f, 3.9f, 0.5f); }},
-                {"Q3_Tender", false, [](MeshBuilder& mb, const Look& k) { Tender(mb, k, -6.6f, -3.0f); }},
-                {"Q3_Lamps", true, [](MeshBuilder& mb, const Look& k) {
+                {"Q3_Cab", false,
+                 [](MeshBuilder& mb, const Look& k) { Cab(mb, k, -2.8f, -0.3f, 1.65f, 3.0f); }},
+                {"Q3_Chimney", false,
+                 [](MeshBuilder& mb, const Look& k) { Chimney(mb, k, 4.8f, 3.9f, 0.34f, 1.0f); }},
+                {"Q3_Dome", false,
+                 [](MeshBuilder& mb, const Look& k) { Dome(mb, k, 2.2f, 3.9f, 0.5f); }},
+                {"Q3_Tender", false,
+                 [](MeshBuilder& mb, const Look& k) { Tender(mb, k, -6.6f, -3.0f); }},
+                {"Q3_Lamps", true,
+                 [](MeshBuilder& mb, const Look& k) {
                      Lamp(mb, k, Vector3(5.7f, 1.9f, 0.9f));
                      Lamp(mb, k, Vector3(5.7f, 1.9f, -0.9f));
                  }},
-                {"Q3_Whistle", true, [](MeshBuilder& mb, const Look& k) { Whistle(mb, k, Vector3(-0.6f, 4.0f, 0)); }},
+                {"Q3_Whistle", true,
+                 [](MeshBuilder& mb, const Look& k) { Whistle(mb, k, Vector3(-0.6f, 4.0f, 0)); }},
             }};
 }
 
@@ -235,20 +251,29 @@ Model Quest4Model() {
                 Frame(mb, -7.6f, -2.8f, 1.2f);
             },
             {
-                {"Q4_Boiler", false, [](MeshBuilder& mb, const Look& k) { Boiler(mb, k, -0.4f, 6.6f, 3.2f, 1.25f); }},
-                {"Q4_Drivers", false, [](MeshBuilder& mb, const Look& k) {
+                {"Q4_Boiler", false,
+                 [](MeshBuilder& mb, const Look& k) { Boiler(mb, k, -0.4f, 6.6f, 3.2f, 1.25f); }},
+                {"Q4_Drivers", false,
+                 [](MeshBuilder& mb, const Look& k) {
                      Wheels(mb, k, {-1.6f, 0.9f, 3.4f}, 1.15f, true);
                      Wheels(mb, k, {5.2f, 6.3f}, 0.5f, false);
                  }},
-                {"Q4_Cab", false, [](MeshBuilder& mb, const Look& k) { Cab(mb, k, -2.6f, -0.4f, 1.85f, 3.0f); }},
-                {"Q4_Deflectors", false, [](MeshBuilder& mb, const Look& k) {
+                {"Q4_Cab", false,
+                 [](MeshBuilder& mb, const Look& k) { Cab(mb, k, -2.6f, -0.4f, 1.85f, 3.0f); }},
+                {"Q4_Deflectors", false,
+                 [](MeshBuilder& mb, const Look& k) {
                      for (float s : {-1.0f, 1.0f})
-                         Box(mb, k.paint, Vector3(5.8f, 3.0f, s * 1.6f), Vector3(1.6f, 1.8f, 0.08f));
+                         Box(mb, k.paint, Vector3(5.8f, 3.0f, s * 1.6f),
+                             Vector3(1.6f, 1.8f, 0.08f));
                  }},
-                {"Q4_Chimney", false, [](MeshBuilder& mb, const Look& k) { Chimney(mb, k, 6.0f, 4.3f, 0.38f, 0.7f); }},
-                {"Q4_Tender", false, [](MeshBuilder& mb, const Look& k) { Tender(mb, k, -7.6f, -2.8f); }},
-                {"Q4_Headlight", true, [](MeshBuilder& mb, const Look& k) { Lamp(mb, k, Vector3(6.9f, 4.7f, 0)); }},
-                {"Q4_Bell", true, [](MeshBuilder& mb, const Look& k) {
+                {"Q4_Chimney", false,
+                 [](MeshBuilder& mb, const Look& k) { Chimney(mb, k, 6.0f, 4.3f, 0.38f, 0.7f); }},
+                {"Q4_Tender", false,
+                 [](MeshBuilder& mb, const Look& k) { Tender(mb, k, -7.6f, -2.8f); }},
+                {"Q4_Headlight", true,
+                 [](MeshBuilder& mb, const Look& k) { Lamp(mb, k, Vector3(6.9f, 4.7f, 0)); }},
+                {"Q4_Bell", true,
+                 [](MeshBuilder& mb, const Look& k) {
                      CylY(mb, k.brass, Vector3(3.0f, 4.4f, 0), 0.3f, 0.45f, 10, 0.14f);
                  }},
             }};
@@ -256,44 +281,52 @@ Model Quest4Model() {
 
 // Quest5: a diesel road switcher on two bogies, 14 long. Budget: 2,800 triangles in one look.
 Model Quest5Model() {
-    return {[](MeshBuilder& mb) { Frame(mb, -7.0f, 7.0f, 1.6f); },
-            {
-                {"Q5_Bogies", false, [](MeshBuilder& mb, const Look& k) {
-                     for (float c : {-4.6f, 4.6f}) {
-                         Wheels(mb, k, {c - 1.0f, c + 1.0f}, 0.6f, false);
-                         for (float s : {-1.0f, 1.0f})
-                             Box(mb, k.iron, Vector3(c, 0.7f, s * 1.75f), Vector3(3.0f, 0.5f, 0.2f));
-                     }
-                 }},
-                {"Q5_Hood", false, [](MeshBuilder& mb, const Look& k) {
-                     Box(mb, k.paint, Vector3(-1.6f, 2.9f, 0), Vector3(9.6f, 2.3f, 2.4f));
-                     Box(mb, k.trim, Vector3(-1.6f, 2.2f, 0), Vector3(9.62f, 0.3f, 2.42f));
-                 }},
-                {"Q5_Cab", false, [](MeshBuilder& mb, const Look& k) {
-                     Cab(mb, k, 3.2f, 5.8f, 1.75f, 3.2f);
-                     Box(mb, k.paint, Vector3(6.4f, 2.4f, 0), Vector3(1.2f, 1.3f, 2.2f));
-                 }},
-                {"Q5_Engine", false, [](MeshBuilder& mb, const Look& k) {
-                     for (float x = -5.6f; x < 1.6f; x += 1.2f)
-                         Box(mb, k.iron, Vector3(x, 4.1f, 0), Vector3(0.9f, 0.1f, 1.8f));
-                     CylY(mb, k.iron, Vector3(-0.4f, 4.05f, 0), 0.25f, 0.6f, 8);
-                 }},
-                {"Q5_Railings", false, [](MeshBuilder& mb, const Look& k) {
-                     for (float s : {-1.0f, 1.0f}) {
-                         Box(mb, k.brass, Vector3(0, 2.7f, s * 1.55f), Vector3(13.4f, 0.08f, 0.08f));
-                         for (float x = -6.6f; x <= 6.7f; x += 2.2f)
-                             Box(mb, k.brass, Vector3(x, 2.2f, s * 1.55f), Vector3(0.08f, 1.0f, 0.08f));
-                     }
-                 }},
-                {"Q5_Headlights", true, [](MeshBuilder& mb, const Look& k) {
-                     Lamp(mb, k, Vector3(7.05f, 2.6f, 0));
-                     Lamp(mb, k, Vector3(-6.55f, 4.2f, 0));
-                 }},
-                {"Q5_Horn", true, [](MeshBuilder& mb, const Look& k) {
-                     CylX(mb, k.brass, 4.6f, 5.4f, 5.25f, 0.3f, 0.12f, 8);
-                     CylX(mb, k.brass, 4.6f, 5.2f, 5.25f, -0.3f, 0.1f, 8);
-                 }},
-            }};
+    return {
+        [](MeshBuilder& mb) { Frame(mb, -7.0f, 7.0f, 1.6f); },
+        {
+            {"Q5_Bogies", false,
+             [](MeshBuilder& mb, const Look& k) {
+                 for (float c : {-4.6f, 4.6f}) {
+                     Wheels(mb, k, {c - 1.0f, c + 1.0f}, 0.6f, false);
+                     for (float s : {-1.0f, 1.0f})
+                         Box(mb, k.iron, Vector3(c, 0.7f, s * 1.75f), Vector3(3.0f, 0.5f, 0.2f));
+                 }
+             }},
+            {"Q5_Hood", false,
+             [](MeshBuilder& mb, const Look& k) {
+                 Box(mb, k.paint, Vector3(-1.6f, 2.9f, 0), Vector3(9.6f, 2.3f, 2.4f));
+                 Box(mb, k.trim, Vector3(-1.6f, 2.2f, 0), Vector3(9.62f, 0.3f, 2.42f));
+             }},
+            {"Q5_Cab", false,
+             [](MeshBuilder& mb, const Look& k) {
+                 Cab(mb, k, 3.2f, 5.8f, 1.75f, 3.2f);
+                 Box(mb, k.paint, Vector3(6.4f, 2.4f, 0), Vector3(1.2f, 1.3f, 2.2f));
+             }},
+            {"Q5_Engine", false,
+             [](MeshBuilder& mb, const Look& k) {
+                 for (float x = -5.6f; x < 1.6f; x += 1.2f)
+                     Box(mb, k.iron, Vector3(x, 4.1f, 0), Vector3(0.9f, 0.1f, 1.8f));
+                 CylY(mb, k.iron, Vector3(-0.4f, 4.05f, 0), 0.25f, 0.6f, 8);
+             }},
+            {"Q5_Railings", false,
+             [](MeshBuilder& mb, const Look& k) {
+                 for (float s : {-1.0f, 1.0f}) {
+                     Box(mb, k.brass, Vector3(0, 2.7f, s * 1.55f), Vector3(13.4f, 0.08f, 0.08f));
+                     for (float x = -6.6f; x <= 6.7f; x += 2.2f)
+                         Box(mb, k.brass, Vector3(x, 2.2f, s * 1.55f), Vector3(0.08f, 1.0f, 0.08f));
+                 }
+             }},
+            {"Q5_Headlights", true,
+             [](MeshBuilder& mb, const Look& k) {
+                 Lamp(mb, k, Vector3(7.05f, 2.6f, 0));
+                 Lamp(mb, k, Vector3(-6.55f, 4.2f, 0));
+             }},
+            {"Q5_Horn", true,
+             [](MeshBuilder& mb, const Look& k) {
+                 CylX(mb, k.brass, 4.6f, 5.4f, 5.25f, 0.3f, 0.12f, 8);
+                 CylX(mb, k.brass, 4.6f, 5.2f, 5.25f, -0.3f, 0.1f, 8);
+             }},
+        }};
 }
 
 const Model& ModelOf(int quest) {
@@ -303,8 +336,8 @@ const Model& ModelOf(int quest) {
 
 std::shared_ptr<engine::Material> ModelMaterial() {
     static std::shared_ptr<engine::Material> m = [] {
-        auto mat = std::make_shared<engine::Material>(engine::Material::Kind::Lit,
-                                                      Color::White(), kModelMaterial);
+        auto mat = std::make_shared<engine::Material>(engine::Material::Kind::Lit, Color::White(),
+                                                      kModelMaterial);
         engine::Resources::Put<engine::Material>(kModelMaterial, mat);
         return mat;
     }();

@@ -77,13 +77,14 @@ void BuildDialog(engine::Scene& s, engine::Transform* canvas, QuestManager* qm, 
     // Taps count once the picture has faded in.
     panel->raycastTarget = false;
     Bind(panel->gameObject()->AddComponent<Button>(), qm, &QuestManager::OnNextDialog);
-    Image* box = engine::ui::CreateImage(s, "DialogBox", panel->transform(), Vector2(980, 170),
-                                         kPaper);
+    Image* box =
+        engine::ui::CreateImage(s, "DialogBox", panel->transform(), Vector2(980, 170), kPaper);
     box->sprite = RoundedSprite();
     box->type = Image::Type::Sliced;
     box->raycastTarget = false;
     Anchor(box->rectTransform(), Vector2(0.5f, 0), Vector2(0, 24), Vector2(980, 170));
-    Text* text = engine::ui::CreateText(s, "TextDialog", box->transform(), Vector2(0), "", 30, kInk);
+    Text* text =
+        engine::ui::CreateText(s, "TextDialog", box->transform(), Vector2(0), "", 30, kInk);
     text->rectTransform()->Stretch();
     text->rectTransform()->SetOffsetMin(Vector2(34, 18));
     text->rectTransform()->SetOffsetMax(Vector2(-34, -18));
@@ -92,8 +93,8 @@ void BuildDialog(engine::Scene& s, engine::Transform* canvas, QuestManager* qm, 
     text->resizeTextMaxSize = 30;
     text->resizeTextMinSize = 16;
     // "Tap to go on", small, in the box's corner.
-    Text* hint = PhraseText(s, "TextTapHint", box->transform(), "DialogTapHint", Vector2(300, 28),
-                            138, 18);
+    Text* hint =
+        PhraseText(s, "TextTapHint", box->transform(), "DialogTapHint", Vector2(300, 28), 138, 18);
     hint->rectTransform()->anchorMin = hint->rectTransform()->anchorMax = Vector2(1, 1);
     hint->rectTransform()->pivot = Vector2(1, 1);
     hint->rectTransform()->anchoredPosition = Vector2(-20, -138);
@@ -109,8 +110,8 @@ void BuildDialog(engine::Scene& s, engine::Transform* canvas, QuestManager* qm, 
 void BuildLeaveButtons(engine::Scene& s, engine::Transform* canvas, QuestManager* qm,
                        QuestScene& out) {
     const Vector2 size(380, 110);
-    Button* start = PhraseButton(s, "StartLevelButton", canvas, "HangarStartLevel", size,
-                                 ButtonStyle::Primary);
+    Button* start =
+        PhraseButton(s, "StartLevelButton", canvas, "HangarStartLevel", size, ButtonStyle::Primary);
     Anchor(start->GetComponent<RectTransform>(), Vector2(1, 0), Vector2(-36, 36), size);
     Bind(start, qm, &QuestManager::OnStartLevelButton);
     start->gameObject()->SetActive(false);
@@ -118,8 +119,8 @@ void BuildLeaveButtons(engine::Scene& s, engine::Transform* canvas, QuestManager
     out.startLevelButton = start;
 
     // The medal book opens from here once it exists; the button shows with the first medal.
-    Button* book =
-        PhraseButton(s, "BookButton", canvas, "HangarBook", Vector2(200, 90), ButtonStyle::Secondary);
+    Button* book = PhraseButton(s, "BookButton", canvas, "HangarBook", Vector2(200, 90),
+                                ButtonStyle::Secondary);
     Anchor(book->GetComponent<RectTransform>(), Vector2(0, 0), Vector2(36, 46), Vector2(200, 90));
     book->gameObject()->SetActive(false);
     qm->bookButton = book->gameObject();
@@ -147,7 +148,6 @@ void BuildPauseButton(engine::Scene& s, engine::Transform* canvas, PauseManager*
         Anchor(bar->rectTransform(), kCentre, Vector2(x, 2), Vector2(14, 42));
     }
     Bind(pauseButton, pm, &PauseManager::ButtonPause);
-
 }
 
 void BuildPause(engine::Scene& s, engine::Transform* canvas, QuestManager* qm, PauseManager* pm,
@@ -193,8 +193,8 @@ void BuildTitle(engine::Scene& s, engine::Transform* canvas, QuestManager* qm, Q
     Text* name = PhraseText(s, "TextGameName", band->transform(), "GameName", Vector2(1100, 150),
                             22, 120, true);
     name->color = kTitleInk;
-    Text* tagline = PhraseText(s, "TextTagline", band->transform(), "GameTagline",
-                               Vector2(1000, 50), 176, 30);
+    Text* tagline =
+        PhraseText(s, "TextTagline", band->transform(), "GameTagline", Vector2(1000, 50), 176, 30);
     tagline->color = Color::Hex(0xE9DAB8);
     const Vector2 size(420, 120);
     Button* start = PhraseButton(s, "ButtonStartGame", root->transform(), "TitleStart", size,

@@ -1,8 +1,8 @@
 #include "scenes/scenes.h"
 
 #include "engine/core/scene_manager.h"
-#include "scenes/gallery_scene.h"
 #include "hangar/quest_manager.h"
+#include "scenes/gallery_scene.h"
 #include "scenes/level_scene.h"
 #include "scenes/quest_scene.h"
 #include "scenes/track_showcase.h"

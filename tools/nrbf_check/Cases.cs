@@ -19,6 +19,7 @@ namespace Railwright.Check
                 { "save_dat_restrictions", () => SaveDat(true) },
                 { "save_level_dat", () => LevelSave(true) },
                 { "save_level_dat_null_waiting", () => LevelSave(false) },
+                { "quest_progress", () => QuestProgressCase(false) },
             };
 
         // Files only Mono writes: our reader must take them, but Mono itself cannot read them
@@ -27,6 +28,7 @@ namespace Railwright.Check
             new SortedDictionary<string, Func<object>>
             {
                 { "shop_ordinal", ShopOrdinal },
+                { "quest_progress_legacy_comparer", () => QuestProgressCase(true) },
             };
 
         static object Flat()
@@ -184,6 +186,29 @@ namespace Railwright.Check
                 curRailColor = LocomotiveScript.ColorOfTrain.Yellow,
             });
             return s;
+        }
+
+        // The same values as ExpectedQuestProgress in check_cases.cpp.
+        static object QuestProgressCase(bool legacyComparer)
+        {
+            var p = new QuestProgress();
+            if (legacyComparer)
+            {
+                p.currentProgress = new Dictionary<string, oneGroupProgress>(new LegacyStringComparer());
+                p.prevProgress = new Dictionary<string, oneGroupProgress>(new LegacyStringComparer());
+            }
+            p.currentProgress["Quest2"] = new oneGroupProgress { isFinished = true, mainMedal = "MedalQuest2" };
+            p.currentProgress["Quest3"] = new oneGroupProgress
+            {
+                listOfDetail = new List<string> { "Q3_Boiler", "Q3_Cab", "Q3_Boiler" },
+            };
+            p.currentProgress["Quest4"] = new oneGroupProgress();
+            p.currentProgress["Quest5"] = new oneGroupProgress();
+            p.prevProgress["Quest2"] = new oneGroupProgress { isFinished = true, mainMedal = "MedalQuest2" };
+            p.prevProgress["Quest3"] = new oneGroupProgress { listOfDetail = new List<string> { "Q3_Boiler" } };
+            p.prevProgress["Quest4"] = new oneGroupProgress();
+            p.prevProgress["Quest5"] = new oneGroupProgress();
+            return p;
         }
 
         static object ShopOrdinal()

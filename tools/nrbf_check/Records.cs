@@ -198,3 +198,30 @@ public class LevelSerializer
         public int paramMulticolorExpress;
     }
 }
+
+// The hangar's progress "quest_progress.dat": QuestProgress with two dictionaries of
+// oneGroupProgress, all in no namespace, fields in the order the game declares them.
+[Serializable]
+public class oneGroupProgress
+{
+    public List<string> listOfDetail = new List<string>();
+    public bool isFinished;
+    public string mainMedal = "";
+}
+
+[Serializable]
+public class QuestProgress
+{
+    public Dictionary<string, oneGroupProgress> currentProgress =
+        new Dictionary<string, oneGroupProgress>();
+    public Dictionary<string, oneGroupProgress> prevProgress =
+        new Dictionary<string, oneGroupProgress>();
+}
+
+// Stands for the key comparison an older build recorded under another type name.
+[Serializable]
+public class LegacyStringComparer : IEqualityComparer<string>
+{
+    public bool Equals(string a, string b) { return string.Equals(a, b, StringComparison.Ordinal); }
+    public int GetHashCode(string s) { return s.GetHashCode(); }
+}

@@ -64,7 +64,7 @@ std::string SdlBackend::Init(int width, int height) {
     if (!context_) return std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
     SDL_GL_SetSwapInterval(1);
-    SDL_DisableScreenSaver();  // the game keeps the screen awake while it runs
+    ApplyScreenSaver();
     Screen::width = drawableWidth();
     Screen::height = drawableHeight();
     lastCounter_ = SDL_GetPerformanceCounter();
@@ -108,7 +108,18 @@ int32_t MapKey(SDL_Keycode k) {
 }
 }  // namespace
 
+void SdlBackend::ApplyScreenSaver() {
+    // The screen stays awake while the game asks for it (Application::keepScreenOn).
+    if (screenKeptOn_ == Application::keepScreenOn) return;
+    screenKeptOn_ = Application::keepScreenOn;
+    if (screenKeptOn_)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
 void SdlBackend::Poll(std::vector<InputEvent>& input, std::vector<AppEvent>& app) {
+    ApplyScreenSaver();
     int winW = 1, winH = 1;
     SDL_GetWindowSize(window_, &winW, &winH);
     const float sx = static_cast<float>(drawableWidth()) / static_cast<float>(std::max(1, winW));

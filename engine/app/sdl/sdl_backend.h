@@ -39,6 +39,9 @@ class SdlBackend : public Backend {
     void* context_ = nullptr;
     uint64_t lastCounter_ = 0;
     bool presentClears_ = true;
+    // Whether the screen saver is held off; SDL holds it off for a new window.
+    bool screenKeptOn_ = true;
+    void ApplyScreenSaver();
 };
 
 // True when a window can be opened here (a display is set).

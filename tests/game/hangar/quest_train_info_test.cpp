@@ -28,15 +28,15 @@ using game::QuestTrainInfo;
 
 class QuestTrainInfoTest : public ::testing::Test {
   protected:
-    QuestTrainInfoTest() { QuestTrainInfo::s_catalogue = hangar_testing::TestCatalogue("prices.json"); }
-
-    static std::string File(const std::string& name) {
-        return engine::Application::DataFile(name);
+    QuestTrainInfoTest() {
+        QuestTrainInfo::s_catalogue = hangar_testing::TestCatalogue("prices.json");
     }
+
+    static std::string File(const std::string& name) { return engine::Application::DataFile(name); }
     static void WriteProgress(const QuestProgress& p) {
-        ASSERT_TRUE(nrbf::SaveFile(QuestTrainInfo::destination_new(),
-                                   game::QuestProgressToDocument(p))
-                        .ok());
+        ASSERT_TRUE(
+            nrbf::SaveFile(QuestTrainInfo::destination_new(), game::QuestProgressToDocument(p))
+                .ok());
     }
     static QuestProgress ReadProgress() {
         auto doc = nrbf::LoadFile(QuestTrainInfo::destination_new());
@@ -85,7 +85,8 @@ TEST_F(QuestTrainInfoTest, MissingEmptyOrPartialFilesStartWithEveryGroup) {
     const Case cases[] = {
         {"missing", [] {}},
         {"empty", [] { std::ofstream(QuestTrainInfo::destination_new()); }},
-        {"without Quest2 and Quest4", [] {
+        {"without Quest2 and Quest4",
+         [] {
              QuestProgress p;
              p.currentProgress["Quest3"].listOfDetail = {"Q3_B"};
              WriteProgress(p);
@@ -236,7 +237,8 @@ TEST_F(QuestTrainInfoTest, NextDetailSkipsFittedPartsAndCardsOnScreen) {
     auto next = QuestTrainInfo::GetNextDetailPart(t, {{"Q2_B", 300}});
     ASSERT_TRUE(next);
     EXPECT_EQ(next->Name, "Q2_C");
-    EXPECT_FALSE(QuestTrainInfo::GetNextDetailPart(t, {{"Q2_B", 300}, {"Q2_C", 800}, {"Q2_D", 100}}));
+    EXPECT_FALSE(
+        QuestTrainInfo::GetNextDetailPart(t, {{"Q2_B", 300}, {"Q2_C", 800}, {"Q2_D", 100}}));
 }
 
 TEST_F(QuestTrainInfoTest, FittedDetailsShowRestoredOnTheModel) {
@@ -303,3 +305,27 @@ TEST_F(QuestTrainInfoTest, TheGamesCatalogueMatchesItsModelsAndTexts) {
 }
 
 }  // namespace
+
+// The progress files the hangar's screenshots start from (tests/data/quest/progress_questN.dat):
+// every locomotive before N finished, N untouched. RW_WRITE_QUEST_FIXTURES=1 writes them anew.
+TEST_F(QuestTrainInfoTest, ScreenshotFixturesShowTheirLocomotive) {
+    QuestTrainInfo::s_catalogue = "questSettings/settings";
+    for (int n = 3; n <= 5; ++n) {
+        const std::string path =
+            hangar_testing::TestCatalogue("progress_quest" + std::to_string(n) + ".dat");
+        if (std::getenv("RW_WRITE_QUEST_FIXTURES")) {
+            QuestProgress p;
+            for (int g = 2; g <= 5; ++g) {
+                const std::string name = "Quest" + std::to_string(g);
+                p.currentProgress[name].isFinished = g < n;
+                if (g < n) p.currentProgress[name].mainMedal = "Medal" + name;
+            }
+            p.prevProgress = p.currentProgress;
+            ASSERT_TRUE(nrbf::SaveFile(path, game::QuestProgressToDocument(p)).ok());
+        }
+        std::filesystem::copy_file(path, QuestTrainInfo::destination_new(),
+                                   std::filesystem::copy_options::overwrite_existing);
+        QuestTrainInfo::Deserialize();
+        EXPECT_EQ(QuestTrainInfo::GetCurrentNameOfTrain(), "Quest" + std::to_string(n));
+    }
+}

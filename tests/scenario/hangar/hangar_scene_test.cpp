@@ -69,7 +69,9 @@ class HangarScene : public ::testing::Test {
         engine::GameObject* t = app.scene().Find("Canvas/PanelDialog/DialogBox/TextDialog");
         return t && t->activeInHierarchy() ? t->GetComponent<engine::ui::Text>()->text() : "";
     }
-    static std::string Phrase(const std::string& name) { return Localization::GetInstance().Get(name); }
+    static std::string Phrase(const std::string& name) {
+        return Localization::GetInstance().Get(name);
+    }
     // Waits out the fade-in (one second of real time).
     void FadeIn() { app.Seconds(1.3); }
     static void SaveLevel() {
@@ -90,7 +92,8 @@ TEST_F(HangarScene, FirstStartShowsTheTitleAtOnceThenTheHangarWithItsStory) {
     EXPECT_FALSE(Shown("PanelDialog"));
 
     Press("ButtonStartGame");
-    ASSERT_TRUE(app.RunUntil([&] { return Line() == Phrase("Dialog1.0"); }, 5, [&] { return Line(); }));
+    ASSERT_TRUE(
+        app.RunUntil([&] { return Line() == Phrase("Dialog1.0"); }, 5, [&] { return Line(); }));
     EXPECT_FALSE(Shown("StartPanel"));
     EXPECT_FALSE(Shown("StartLevelButton"));
     Press("PanelDialog");
@@ -151,7 +154,8 @@ TEST_F(HangarScene, TheBoilerLessonStartsAtItsThirdLineOnceTheBoilerIsFitted) {
         FadeIn();
         EXPECT_EQ(Line(), Phrase(fitted ? "Dialog6.3" : "Dialog6.0"));
         // The locomotive being restored stands in the hangar, its boiler as fitted.
-        engine::Transform* boiler = app.scene().Find("Angar")->transform()->Find("Quest2/Q2_Boiler/good");
+        engine::Transform* boiler =
+            app.scene().Find("Angar")->transform()->Find("Quest2/Q2_Boiler/good");
         ASSERT_NE(boiler, nullptr);
         EXPECT_EQ(boiler->gameObject()->activeSelf(), fitted);
     }

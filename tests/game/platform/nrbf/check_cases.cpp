@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 
+#include "hangar/quest_progress_file.h"
 #include "level/level_save_file.h"
 #include "platform/nrbf/collections.h"
 #include "platform/nrbf/json.h"
@@ -476,6 +477,34 @@ game::LevelSerializer::Serial ExpectedLevelSave(bool withWaiting) {
     return s;
 }
 
+// The hangar's progress "quest_progress.dat", through the game's own mapping.
+game::QuestProgress ExpectedQuestProgress() {
+    game::QuestProgress p;
+    for (auto* groups : {&p.currentProgress, &p.prevProgress}) {
+        for (const auto& g : game::QuestGroups())
+            (*groups)[g];
+        (*groups)["Quest2"].isFinished = true;
+        (*groups)["Quest2"].mainMedal = "MedalQuest2";
+    }
+    p.currentProgress["Quest3"].listOfDetail = {"Q3_Boiler", "Q3_Cab", "Q3_Boiler"};
+    p.prevProgress["Quest3"].listOfDetail = {"Q3_Boiler"};
+    return p;
+}
+
+Case QuestProgressCase(std::string name, bool monoOnly) {
+    game::QuestProgress expected = ExpectedQuestProgress();
+    std::function<nrbf::Document()> build;
+    if (!monoOnly) build = [expected] { return game::QuestProgressToDocument(expected); };
+    return Case{name, build, [expected](const nrbf::Document& doc) -> std::string {
+                    game::QuestProgress got;
+                    nrbf::Status st = game::QuestProgressFromDocument(doc, got);
+                    if (!st) return st.error();
+                    if (got == expected) return "";
+                    return "fields differ from the expected record; the file holds:\n" +
+                           nrbf::ToJson(doc);
+                }};
+}
+
 }  // namespace
 
 const std::vector<Case>& Cases() {
@@ -492,6 +521,8 @@ const std::vector<Case>& Cases() {
         MakeCase("save_level_dat", ExpectedLevelSave(true), game::LevelSaveFromDocument),
         MakeCase("save_level_dat_null_waiting", ExpectedLevelSave(false),
                  game::LevelSaveFromDocument),
+        QuestProgressCase("quest_progress", false),
+        QuestProgressCase("quest_progress_legacy_comparer", true),
     };
     return cases;
 }
