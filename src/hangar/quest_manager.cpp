@@ -6,8 +6,12 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/render/texture2d.h"
 #include "engine/resources/resources.h"
+#include "engine/tween/transform_tweens.h"
+#include "engine/tween/ui_tweens.h"
 #include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -231,9 +235,24 @@ void QuestManager::OnNextDialog() {
         ShowLeaveButtons();
         ShowLine("");
     }
-    if (medalAnimation) {
-        // The ceremony ends with this tap: the medal goes into the book.
-        scene()->Destroy(medalAnimation.get());
+    if (engine::GameObject* medal = medalAnimation.get()) {
+        // The ceremony ends with this tap: the medal flies into the book, the detail panel
+        // slides away.
+        if (bookButton) medal->transform()->SetParent(bookButton->transform(), true);
+        engine::DOAnchorPos(medal->GetComponent<engine::ui::RectTransform>(), engine::Vector2(0),
+                            1.1f)
+            .SetUpdate(true);
+        engine::DOScale(medal->transform(), 0.0f, 1.1f).SetUpdate(true);
+        scene()->Destroy(medal, 1.5f);
+        if (DetailManager* d = detailManager.get()) {
+            engine::Ref<engine::GameObject> panel(d->gameObject());
+            engine::DOAnchorPosX(d->GetComponent<engine::ui::RectTransform>(), 510, 1)
+                .SetDelay(1)
+                .SetUpdate(true)
+                .OnComplete([panel] {
+                    if (engine::GameObject* g = panel.get()) g->scene()->Destroy(g);
+                });
+        }
         medalAnimation = {};
         SetLeaveButtonsInteractable(true);
     }
@@ -286,10 +305,23 @@ void QuestManager::OnDetailRepair(const std::string& szNameInternal) {
             if (engine::ui::RectTransform* place = medalPlacement.get()) {
                 place->gameObject()->SetActive(true);
                 if (DetailManager* d = detailManager.get()) d->MoveRepairedToCenter();
-                medalAnimation =
+                engine::GameObject* medal =
                     CreateModel("Medals/MedalPrefab", place->gameObject(), "MedalPrefab");
-                if (medalAnimation) SetLeaveButtonsInteractable(false);
+                if (medal) {
+                    engine::Transform* face = medal->transform()->Find("Medal");
+                    if (auto* img =
+                            face ? face->gameObject()->GetComponent<engine::ui::Image>() : nullptr)
+                        img->sprite = engine::Resources::Load<engine::Sprite>(
+                            std::string("Medals/Quest") + szNameInternal[1]);
+                    // A tap on the medal goes on to the dialog panel, which ends the ceremony.
+                    for (auto* g : medal->GetComponentsInChildren<engine::ui::Graphic>(true))
+                        g->raycastTarget = false;
+                    medal->transform()->SetLocalScale(engine::Vector3(0.1f));
+                    engine::DOScale(medal->transform(), 1.0f, 1.2f).SetUpdate(true);
+                }
+                medalAnimation = medal;
             }
+            SetLeaveButtonsInteractable(false);
             return;
         }
     }

@@ -12,7 +12,9 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/resources/resources.h"
 #include "engine/ui/button.h"
+#include "engine/ui/default_controls.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -248,6 +250,85 @@ TEST_F(HangarScene, EveryFirstVisitRecordsOneDailyReminderForTomorrowEvening) {
     EXPECT_EQ(n["fireTime"].get<std::string>(),
               game::LocalTimeText(game::TomorrowAtLocal(std::time(nullptr), 19, 17)));
     EXPECT_TRUE(n["fireTime"].get<std::string>().ends_with("T19:17:00"));
+}
+
+// The detail panel as the hangar sees it: it adds a card when asked, if it has one.
+struct FakeDetails : game::DetailManager {
+    bool hasCard = false;
+    int movedToCentre = 0;
+    void InitDetails(const game::QuestTrainInfo::Train&, const game::QuestProgress&) override {}
+    bool ShowNewDetail(bool) override { return hasCard; }
+    void MoveRepairedToCenter() override { ++movedToCentre; }
+};
+
+class HangarRepairs : public HangarScene {
+  protected:
+    // The hangar at level 8 after its dialog, Quest2 complete and Quest3 one detail short, with
+    // a stand-in detail panel.
+    FakeDetails* Arrive() {
+        engine::Resources::RegisterPrefab("Medals/MedalPrefab", [](engine::Scene& s) {
+            engine::ui::RectTransform* root =
+                engine::ui::CreateRect(s, "MedalPrefab", nullptr, engine::Vector2(200));
+            engine::ui::CreateImage(s, "Medal", root->transform(), engine::Vector2(200));
+            return root->gameObject();
+        });
+        game::QuestProgress p;
+        p.currentProgress["Quest2"].isFinished = true;
+        p.currentProgress["Quest3"].listOfDetail = {
+            "Q3_Boiler", "Q3_Wheels", "Q3_Cab", "Q3_Chimney", "Q3_Dome", "Q3_Tender", "Q3_Lamps"};
+        game::QuestTrainInfo::questProgress = p;
+        game::QuestTrainInfo::Serialize();
+        Open(8, true);
+        FadeIn();
+        Press("PanelDialog");
+        Press("PanelDialog");
+        EXPECT_TRUE(Shown("StartLevelButton"));
+        engine::ui::RectTransform* panel = engine::ui::CreateRect(
+            app.scene(), "RepairDetails", app.scene().Find("Canvas")->transform(),
+            engine::Vector2(300, 600));
+        auto* details = panel->gameObject()->AddComponent<FakeDetails>();
+        hangar.manager->detailManager = details;
+        return details;
+    }
+    bool StartLevelInteractable() { return hangar.startLevelButton->interactable; }
+};
+
+TEST_F(HangarRepairs, TheLastDetailOfALocomotiveHoldsTheMedalUntilTheNextTap) {
+    FakeDetails* details = Arrive();
+    game::QuestTrainInfo::AppendDetailAndSerialize("Quest3", "Q3_Whistle");
+    hangar.manager->OnDetailRepair("Q3_Whistle");
+    app.Frames(2);
+    ASSERT_TRUE(hangar.manager->medalAnimation);
+    engine::GameObject* medal = hangar.manager->medalAnimation.get();
+    EXPECT_EQ(medal->transform()->parent()->gameObject()->name, "MedalPlacement");
+    EXPECT_EQ(details->movedToCentre, 1);
+    EXPECT_FALSE(StartLevelInteractable());
+    app.Seconds(1.5);
+    EXPECT_NEAR(medal->transform()->localScale().x, 1, 1e-3);
+
+    Press("PanelDialog");
+    EXPECT_FALSE(hangar.manager->medalAnimation);
+    EXPECT_TRUE(StartLevelInteractable());
+    EXPECT_EQ(medal->transform()->parent()->gameObject()->name, "BookButton");
+    app.Seconds(2.2);
+    EXPECT_EQ(app.scene().Find("Canvas/BookButton/MedalPrefab"), nullptr);
+    EXPECT_EQ(app.scene().Find("Canvas/RepairDetails"), nullptr);
+}
+
+TEST_F(HangarRepairs, ADetailThatLeavesTheLocomotiveOpenStartsAFollowUpLine) {
+    for (bool card : {true, false}) {
+        SCOPED_TRACE(card);
+        FakeDetails* details = Arrive();
+        details->hasCard = card;
+        game::QuestTrainInfo::AppendDetailAndSerialize("Quest3", "Q3_Boiler");
+        hangar.manager->OnDetailRepair("Q3_Boiler");
+        EXPECT_EQ(Line(), Phrase(card ? "DialogAfterNewDetail.0" : "DialogAfterFinish.0"));
+        EXPECT_FALSE(Shown("StartLevelButton"));
+        EXPECT_FALSE(hangar.manager->medalAnimation);
+        // The next tap looks for line 2 of level 8's dialog, which has none: it ends.
+        Press("PanelDialog");
+        EXPECT_TRUE(Shown("StartLevelButton"));
+    }
 }
 
 // A run: level 3 is won, the level-complete button fades into the hangar, whose start-level
