@@ -13,6 +13,7 @@
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/resources/resources.h"
+#include "prefabs/model_primitives.h"
 #include "prefabs/quest_models.h"
 
 namespace game {
@@ -30,10 +31,7 @@ constexpr const char* kSunMaterial = "Materials/HangarSunbeam";
 // The room: floor from x -24 to 24 and z -26 to 12, the back wall at z 12, the left at x -24.
 constexpr float kLeft = -24, kRight = 24, kFront = -26, kBack = 12, kWallTop = 13;
 
-void Box(MeshBuilder& mb, Color c, Vector3 centre, Vector3 size) {
-    mb.SetColor(c);
-    mb.Box(centre, size);
-}
+using model_primitives::Box;
 
 // Planks along X in three browns.
 void Floor(MeshBuilder& mb) {

@@ -7,14 +7,15 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/math/math.h"
+#include "engine/ui/button.h"
 
 namespace engine {
 struct Sprite;
 class Transform;
 namespace ui {
-class Button;
 class Image;
 class RectTransform;
 class Text;
@@ -65,6 +66,15 @@ engine::ui::Image* AdvertMark(engine::Scene& s, std::string name, engine::Transf
 // (pixels, origin at the bottom left; alpha 0 outside the shape).
 std::shared_ptr<engine::Sprite> PaintedSprite(
     int w, int h, const std::function<engine::Color(float, float)>& shade);
+
+// Runs target's operation on a click of b; nothing once the target is gone.
+template <class T>
+void Bind(engine::ui::Button* b, T* target, void (T::*op)()) {
+    b->onClick.AddListener([t = engine::Ref<T>(target), op] {
+        if (T* p = t.get()) (p->*op)();
+    });
+}
+
 // Places rt at a point of its parent (anchors and pivot both at `at`).
 void Anchor(engine::ui::RectTransform* rt, engine::Vector2 at, engine::Vector2 pos,
             engine::Vector2 size);

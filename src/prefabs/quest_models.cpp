@@ -11,6 +11,7 @@
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/resources/resources.h"
+#include "prefabs/model_primitives.h"
 
 namespace game {
 
@@ -47,34 +48,7 @@ const Look kGood[4] = {
 };
 const Color kFrame = Color::Hex(0x2A2B2F);
 
-// ---- primitives in the model's frame ----
-
-void Box(MeshBuilder& mb, Color c, Vector3 centre, Vector3 size) {
-    mb.SetColor(c);
-    mb.Box(centre, size);
-}
-
-// A cylinder lying along X from x0 to x1, its axis at (y, z).
-void CylX(MeshBuilder& mb, Color c, float x0, float x1, float y, float z, float r, int seg = 12) {
-    mb.SetColor(c);
-    mb.SetTransform(engine::TRS(Vector3(x0, y, z), engine::Euler(0, 0, -90), Vector3(1)));
-    mb.Cylinder(Vector3(0), r, x1 - x0, seg, true);
-    mb.ResetTransform();
-}
-
-// A disc across Z centred on (x, y, z).
-void CylZ(MeshBuilder& mb, Color c, float x, float y, float z, float r, float width, int seg = 12) {
-    mb.SetColor(c);
-    mb.SetTransform(
-        engine::TRS(Vector3(x, y, z - width * 0.5f), engine::Euler(90, 0, 0), Vector3(1)));
-    mb.Cylinder(Vector3(0), r, width, seg, true);
-    mb.ResetTransform();
-}
-
-void CylY(MeshBuilder& mb, Color c, Vector3 base, float r, float h, int seg = 10, float rTop = -1) {
-    mb.SetColor(c);
-    mb.Cylinder(base, r, h, seg, true, rTop);
-}
+using namespace model_primitives;
 
 // ---- details ----
 
@@ -125,8 +99,7 @@ void Chimney(MeshBuilder& mb, const Look& k, float x, float y, float r, float h)
 
 void Dome(MeshBuilder& mb, const Look& k, float x, float y, float r) {
     CylY(mb, k.brass, Vector3(x, y, 0), r, r * 0.8f, 10);
-    mb.SetColor(k.brass);
-    mb.Sphere(Vector3(x, y + r * 0.8f, 0), r, 10, 5);
+    Ball(mb, k.brass, Vector3(x, y + r * 0.8f, 0), r, 10, 5);
 }
 
 void SideTanks(MeshBuilder& mb, const Look& k, float x0, float x1, float y0, float h) {

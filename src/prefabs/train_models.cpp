@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/mesh_builder.h"
+#include "prefabs/model_primitives.h"
 
 namespace game::train_models {
 
@@ -16,7 +17,6 @@ using engine::Vector3;
 namespace {
 
 constexpr float R = kRailTopY;
-const Quaternion kNoRot{1, 0, 0, 0};
 
 const Color kIron = Color::Hex(0x2A2B2F);
 const Color kIronLight = Color::Hex(0x484B52);
@@ -42,39 +42,7 @@ const Color kPaintShade = Color::Hex(0xCFCFCF);  // ribs and panels in the train
 
 // ---- primitives in the vehicle's frame ----
 
-void Box(MeshBuilder& mb, Color c, Vector3 center, Vector3 size, Quaternion rot = kNoRot) {
-    mb.SetColor(c);
-    mb.Box(center, size, rot);
-}
-
-// A cylinder lying along X from x0 to x1, its axis at (y, z).
-void CylX(MeshBuilder& mb, Color c, float x0, float x1, float y, float z, float r, int seg = 10,
-          float rEnd = -1) {
-    mb.SetColor(c);
-    mb.SetTransform(engine::TRS(Vector3(x0, y, z), engine::Euler(0, 0, -90), Vector3(1)));
-    mb.Cylinder(Vector3(0), r, x1 - x0, seg, true, rEnd);
-    mb.ResetTransform();
-}
-
-// Upright along +Y from the centre of its base.
-void CylY(MeshBuilder& mb, Color c, Vector3 base, float r, float h, int seg = 8, float rTop = -1) {
-    mb.SetColor(c);
-    mb.Cylinder(base, r, h, seg, true, rTop);
-}
-
-// A disc or drum across Z, centred on (x, y, z), `width` thick.
-void CylZ(MeshBuilder& mb, Color c, float x, float y, float z, float r, float width, int seg = 10) {
-    mb.SetColor(c);
-    mb.SetTransform(
-        engine::TRS(Vector3(x, y, z - width * 0.5f), engine::Euler(90, 0, 0), Vector3(1)));
-    mb.Cylinder(Vector3(0), r, width, seg, true);
-    mb.ResetTransform();
-}
-
-void Ball(MeshBuilder& mb, Color c, Vector3 center, float r, int seg = 8, int rings = 5) {
-    mb.SetColor(c);
-    mb.Sphere(center, r, seg, rings);
-}
+using namespace model_primitives;
 
 // A convex side view (x, y) extruded across the vehicle, from -halfWidth to +halfWidth in Z.
 void Profile(MeshBuilder& mb, Color c, const std::vector<Vector2>& xy, float halfWidth) {

@@ -42,13 +42,6 @@ constexpr Vector2 kTop(0.5f, 1);
 constexpr Vector2 kBottom(0.5f, 0);
 const Color kLossInk = Color::Hex(0xB3152B);
 
-// The controller's operation on a click; nothing once the controller is gone.
-void Bind(Button* b, MainCameraScript* controller, void (MainCameraScript::*op)()) {
-    b->onClick.AddListener([c = Ref<MainCameraScript>(controller), op] {
-        if (MainCameraScript* m = c.get()) (m->*op)();
-    });
-}
-
 RectTransform* Rect(Button* b) {
     return b->GetComponent<RectTransform>();
 }

@@ -24,7 +24,6 @@ namespace game {
 namespace {
 
 using engine::Color;
-using engine::Ref;
 using engine::Vector2;
 using engine::Vector3;
 using engine::ui::Button;
@@ -35,13 +34,6 @@ using namespace panel_kit;
 
 constexpr Vector2 kCentre(0.5f);
 const Color kTitleInk = Color::Hex(0xFFE7B0);
-
-template <class T>
-void Bind(Button* b, T* target, void (T::*op)()) {
-    b->onClick.AddListener([t = Ref<T>(target), op] {
-        if (T* p = t.get()) (p->*op)();
-    });
-}
 
 void BuildWorld(engine::Scene& s, QuestScene& out) {
     engine::GameObject* cam = s.CreateObject("Main Camera");
