@@ -102,12 +102,16 @@ void Dome(MeshBuilder& mb, const Look& k, float x, float y, float r) {
     Ball(mb, k.brass, Vector3(x, y + r * 0.8f, 0), r, 10, 5);
 }
 
+// Side tanks with a lining a little inside their edges.
 void SideTanks(MeshBuilder& mb, const Look& k, float x0, float x1, float y0, float h) {
+    const float cx = (x0 + x1) * 0.5f, len = x1 - x0, line = 0.08f;
     for (float s : {-1.0f, 1.0f}) {
-        Box(mb, k.paint, Vector3((x0 + x1) * 0.5f, y0 + h * 0.5f, s * 1.35f),
-            Vector3(x1 - x0, h, 0.7f));
-        Box(mb, k.trim, Vector3((x0 + x1) * 0.5f, y0 + h * 0.5f, s * 1.71f),
-            Vector3(x1 - x0 - 0.4f, h - 0.4f, 0.02f));
+        Box(mb, k.paint, Vector3(cx, y0 + h * 0.5f, s * 1.35f), Vector3(len, h, 0.7f));
+        const float z = s * 1.71f;
+        for (float y : {y0 + 0.25f, y0 + h - 0.25f})
+            Box(mb, k.trim, Vector3(cx, y, z), Vector3(len - 0.5f, line, 0.02f));
+        for (float x : {x0 + 0.25f, x1 - 0.25f})
+            Box(mb, k.trim, Vector3(x, y0 + h * 0.5f, z), Vector3(line, h - 0.5f, 0.02f));
     }
 }
 

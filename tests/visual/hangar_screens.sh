@@ -2,7 +2,8 @@
 # The hangar in a real window under Xvfb, in English and Russian: the title screen as the game
 # opens (clear at once, the game's name and the start button over the workshop), and after the
 # start button the workshop with each of the four locomotives in its rusty state and the level's
-# story line in the dialog box. Set RW_KEEP_SHOTS=DIR to keep the pictures.
+# story line in the dialog box; and the first locomotive with some details restored, as the
+# progress file of an earlier run left them. Set RW_KEEP_SHOTS=DIR to keep the pictures.
 set -euo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -71,3 +72,21 @@ for lang in en ru; do
     checks_done "hangar with Quest$quest, $lang"
   done
 done
+
+echo "== Quest2 with its boiler, tanks and dome restored"
+shoot "quest2-restored" en 8 "$fixtures/progress_quest2_boiler.dat" --frames 12 \
+  --replay "$work/start.rec"
+# The boiler barrel is painted green now, the cab behind it still rust-brown.
+read -r r g b <<<"$(region_mean 600 250 80 40)"
+if [ "$g" -gt $((r + 10)) ] && [ "$g" -gt "$b" ]; then
+  _report ok "the boiler is restored: ($r, $g, $b)"
+else
+  _report fail "the boiler is not restored: ($r, $g, $b)"
+fi
+read -r r g b <<<"$(region_mean 445 270 40 50)"
+if [ "$r" -gt $((g + 25)) ]; then
+  _report ok "the cab is still rusty: ($r, $g, $b)"
+else
+  _report fail "the cab is not rusty: ($r, $g, $b)"
+fi
+checks_done "hangar with Quest2 partly restored"

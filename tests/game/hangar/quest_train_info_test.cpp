@@ -304,28 +304,42 @@ TEST_F(QuestTrainInfoTest, TheGamesCatalogueMatchesItsModelsAndTexts) {
     }
 }
 
-}  // namespace
-
-// The progress files the hangar's screenshots start from (tests/data/quest/progress_questN.dat):
-// every locomotive before N finished, N untouched. RW_WRITE_QUEST_FIXTURES=1 writes them anew.
+// The progress files the hangar's screenshots start from (tests/data/quest/): progress_questN.dat
+// with every locomotive before N finished and N untouched, and progress_quest2_boiler.dat with
+// Quest2's boiler, tanks and dome fitted. RW_WRITE_QUEST_FIXTURES=1 writes them anew.
 TEST_F(QuestTrainInfoTest, ScreenshotFixturesShowTheirLocomotive) {
     QuestTrainInfo::s_catalogue = "questSettings/settings";
-    for (int n = 3; n <= 5; ++n) {
-        const std::string path =
-            hangar_testing::TestCatalogue("progress_quest" + std::to_string(n) + ".dat");
+    struct Fixture {
+        std::string file;
+        int finishedBefore;
+        std::vector<std::string> fitted;
+    };
+    const Fixture fixtures[] = {
+        {"progress_quest3.dat", 3, {}},
+        {"progress_quest4.dat", 4, {}},
+        {"progress_quest5.dat", 5, {}},
+        {"progress_quest2_boiler.dat", 2, {"Q2_Boiler", "Q2_Tanks", "Q2_Dome"}}};
+    for (const Fixture& f : fixtures) {
+        SCOPED_TRACE(f.file);
+        const std::string path = hangar_testing::TestCatalogue(f.file);
+        const std::string current = "Quest" + std::to_string(f.finishedBefore);
         if (std::getenv("RW_WRITE_QUEST_FIXTURES")) {
             QuestProgress p;
             for (int g = 2; g <= 5; ++g) {
                 const std::string name = "Quest" + std::to_string(g);
-                p.currentProgress[name].isFinished = g < n;
-                if (g < n) p.currentProgress[name].mainMedal = "Medal" + name;
+                p.currentProgress[name].isFinished = g < f.finishedBefore;
+                if (g < f.finishedBefore) p.currentProgress[name].mainMedal = "Medal" + name;
             }
+            p.currentProgress[current].listOfDetail = f.fitted;
             p.prevProgress = p.currentProgress;
             ASSERT_TRUE(nrbf::SaveFile(path, game::QuestProgressToDocument(p)).ok());
         }
         std::filesystem::copy_file(path, QuestTrainInfo::destination_new(),
                                    std::filesystem::copy_options::overwrite_existing);
         QuestTrainInfo::Deserialize();
-        EXPECT_EQ(QuestTrainInfo::GetCurrentNameOfTrain(), "Quest" + std::to_string(n));
+        EXPECT_EQ(QuestTrainInfo::GetCurrentNameOfTrain(), current);
+        EXPECT_EQ(Current(current).listOfDetail, f.fitted);
     }
 }
+
+}  // namespace
