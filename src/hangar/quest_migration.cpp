@@ -1,8 +1,9 @@
-#include <cstdio>
 #include <nlohmann/json.hpp>
+#include <span>
 
 #include "engine/core/application.h"
 #include "engine/core/atomic_file.h"
+#include "engine/core/data_file.h"
 #include "hangar/quest_train_info.h"
 
 namespace game {
@@ -17,18 +18,20 @@ bool NonEmpty(const std::string& path) {
     return bytes && !bytes->empty();
 }
 
-// The names of an old file; none when it is damaged, which is then kept as ".bad".
+// The names of an old file; none when it is damaged, which the file layer then keeps aside
+// (as ".bad") and reports.
 std::optional<std::vector<std::string>> ReadOld(const std::string& path) {
-    std::string error;
-    auto names = QuestTrainInfoFromOldToNewFormat::ReadOldFile(
-        engine::ReadFileText(path).value_or(""), error);
-    if (!names) {
-        const std::string bad = path + ".bad";
-        engine::RenameReplace(path, bad);
-        std::fprintf(stderr, "railwright: cannot read %s (%s); kept as %s, not converted\n",
-                     path.c_str(), error.c_str(), bad.c_str());
-    }
-    return names;
+    std::optional<std::vector<std::string>> names;
+    engine::DataFileRead read =
+        engine::ReadDataFile(path, [&](std::span<const uint8_t> bytes) -> std::string {
+            std::string error;
+            names = QuestTrainInfoFromOldToNewFormat::ReadOldFile(
+                std::string(bytes.begin(), bytes.end()), error);
+            return names ? "" : error;
+        });
+    if (read.state == engine::DataFileState::Ok || read.state == engine::DataFileState::FromBackup)
+        return names;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -58,18 +61,18 @@ std::optional<std::vector<std::string>> QuestTrainInfoFromOldToNewFormat::ReadOl
     return names;
 }
 
-void QuestTrainInfoFromOldToNewFormat::CheckAndCopyFromOldToNew() {
+bool QuestTrainInfoFromOldToNewFormat::CheckAndCopyFromOldToNew() {
     const std::string oldCurrent = engine::Application::DataFile(kOldCurrent);
     const std::string oldPrevious = engine::Application::DataFile(kOldPrevious);
-    if (!NonEmpty(oldCurrent)) return;
+    if (!NonEmpty(oldCurrent)) return false;
     if (NonEmpty(QuestTrainInfo::destination_new())) {
         // Converted before, and the old files outlived it: the new file holds the progress.
-        std::remove(oldCurrent.c_str());
-        std::remove(oldPrevious.c_str());
-        return;
+        engine::RemoveDataFile(oldCurrent);
+        engine::RemoveDataFile(oldPrevious);
+        return false;
     }
     auto current = ReadOld(oldCurrent);
-    if (!current) return;
+    if (!current) return false;
     QuestProgress p;
     p.currentProgress["Quest2"].listOfDetail = std::move(*current);
     oneGroupProgress& prev = p.prevProgress["Quest2"];
@@ -79,9 +82,10 @@ void QuestTrainInfoFromOldToNewFormat::CheckAndCopyFromOldToNew() {
     }
     QuestTrainInfo::questProgress = std::move(p);
     // Only once the new file is on disk may the old ones go.
-    if (!QuestTrainInfo::Serialize()) return;
-    std::remove(oldCurrent.c_str());
-    if (hasPrevious) std::remove(oldPrevious.c_str());
+    if (!QuestTrainInfo::Serialize()) return true;
+    engine::RemoveDataFile(oldCurrent);
+    if (hasPrevious) engine::RemoveDataFile(oldPrevious);
+    return false;
 }
 
 }  // namespace game

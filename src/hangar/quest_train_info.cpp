@@ -1,10 +1,10 @@
 #include "hangar/quest_train_info.h"
 
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/application.h"
 #include "engine/core/atomic_file.h"
+#include "engine/core/data_file.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/prefs/player_prefs.h"
@@ -13,7 +13,6 @@
 #include "hangar/quest_progress_file.h"
 #include "level/level_save_exists.h"
 #include "platform/nrbf/file.h"
-#include "platform/nrbf/reader.h"
 #include "platform/services/google_play_manager.h"
 #include "progress/game_money.h"
 
@@ -31,27 +30,19 @@ void AddMissingGroups(QuestProgress& p) {
     }
 }
 
-// The file is kept for whoever can mend it, under ".bad"; the caller starts afresh.
-void KeepDamaged(const std::string& path, const std::string& why, const char* outcome) {
-    const std::string bad = path + ".bad";
-    engine::RenameReplace(path, bad);
-    std::fprintf(stderr, "railwright: cannot read %s (%s); kept as %s, %s\n", path.c_str(),
-                 why.c_str(), bad.c_str(), outcome);
-}
-
-// Reads the progress file: none when it is missing, empty or damaged (then kept aside).
+// Reads the progress file (or its backup); none when it is missing, or damaged without a whole
+// backup (the file layer keeps it aside and says so).
 std::optional<QuestProgress> ReadProgressFile(const std::string& path) {
-    auto bytes = engine::ReadFileBytes(path);
-    if (!bytes || bytes->empty()) return std::nullopt;
-    auto doc = nrbf::Read(*bytes);
-    QuestProgress p;
-    nrbf::Status st =
-        doc ? QuestProgressFromDocument(*doc, p) : nrbf::Status(nrbf::Error{doc.error()});
-    if (!st) {
-        KeepDamaged(path, st.error(), "the restoration starts anew");
-        return std::nullopt;
-    }
-    return p;
+    QuestProgress loaded;
+    engine::DataFileRead read = nrbf::ReadSaveFile(path, [&](const nrbf::Document& doc) {
+        QuestProgress candidate;
+        nrbf::Status st = QuestProgressFromDocument(doc, candidate);
+        if (st) loaded = std::move(candidate);
+        return st;
+    });
+    if (read.state == engine::DataFileState::Ok || read.state == engine::DataFileState::FromBackup)
+        return loaded;
+    return std::nullopt;
 }
 
 void CompleteCoveredGroups(QuestProgress& p) {
@@ -138,24 +129,21 @@ void QuestTrainInfo::LoadCatalogue() {
 }
 
 void QuestTrainInfo::Deserialize() {
-    QuestTrainInfoFromOldToNewFormat::CheckAndCopyFromOldToNew();
-    if (auto read = ReadProgressFile(destination_new())) {
+    // Progress converted from older files but not written is kept for this run.
+    const bool unwritten = QuestTrainInfoFromOldToNewFormat::CheckAndCopyFromOldToNew();
+    if (auto read = ReadProgressFile(destination_new()))
         questProgress = std::move(*read);
-    } else if (!questProgress || engine::FileExists(destination_new())) {
-        // Keeps only progress that a migration could not write; anything else starts afresh.
+    else if (!unwritten)
         questProgress = QuestProgress();
-    }
     AddMissingGroups(*questProgress);
     LoadCatalogue();
     CompleteCoveredGroups(*questProgress);
 }
 
 bool QuestTrainInfo::WriteFile() {
-    if (!questProgress) return false;
-    nrbf::Status st = nrbf::SaveFile(destination_new(), QuestProgressToDocument(*questProgress));
-    if (!st)
-        std::fprintf(stderr, "railwright: hangar progress not saved: %s\n", st.error().c_str());
-    return st.ok();
+    // A failure is said by the file layer, once until saving works again.
+    return questProgress &&
+           nrbf::SaveFile(destination_new(), QuestProgressToDocument(*questProgress)).ok();
 }
 
 bool QuestTrainInfo::Serialize() {
@@ -170,7 +158,7 @@ bool QuestTrainInfo::Serialize() {
 void QuestTrainInfo::InitDefault() {
     questProgress.reset();
     questTrainsInfo.reset();
-    std::remove(destination_new().c_str());
+    engine::RemoveDataFile(destination_new());
 }
 
 std::string QuestTrainInfo::GetCurrentNameOfTrain() {

@@ -96,7 +96,9 @@ class QuestTrainInfoFromOldToNewFormat {
   public:
     // Runs at the start of every QuestTrainInfo::Deserialize. Writes "quest_progress.dat" first
     // and deletes the old files only once that succeeded; never replaces a non-empty new file.
-    static void CheckAndCopyFromOldToNew();
+    // True when it converted progress into QuestTrainInfo::questProgress but could not write it
+    // (the old files then stay for the next start).
+    static bool CheckAndCopyFromOldToNew();
     // The "NameView" of every repaired part of every in-game train of an old file.
     static std::optional<std::vector<std::string>> ReadOldFile(const std::string& json,
                                                                std::string& error);

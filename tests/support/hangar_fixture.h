@@ -1,6 +1,6 @@
 #pragma once
 // The hangar's shared state at its start, for tests: no progress or catalogue loaded, the
-// hangar's statics as at the start of a run, a fresh progress record, English texts. A member of
+// hangar's statics as at the start of a run, a fresh progress record. A member of
 // the fixture declared before the application, so it runs before the scene is built (and again
 // after the test).
 
@@ -39,7 +39,8 @@ struct HangarStatics {
         game::PauseManager::s_openSettings = nullptr;
         game::GooglePlayManager::s_posted.clear();
         game::GameMoney::Clear();
-        game::Localization::GetInstance().SetLanguage("English");
+        // A test that changes the language leaves the next one the system's again.
+        game::Localization::Clear();
     }
 };
 

@@ -1,10 +1,9 @@
 #include "platform/notifications/notifications.h"
 
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/application.h"
-#include "engine/core/atomic_file.h"
+#include "engine/core/data_file.h"
 
 namespace game {
 
@@ -44,8 +43,8 @@ class DesktopNotifications : public INotifications {
             });
         }
         const std::string path = engine::Application::DataFile(kNotificationsFile);
-        engine::FileResult r = engine::WriteFileAtomic(path, list.dump(2) + "\n");
-        if (!r.ok) std::fprintf(stderr, "railwright: reminder not recorded: %s\n", r.error.c_str());
+        // A failure is said by the file layer.
+        engine::WriteDataFile(path, list.dump(2) + "\n");
     }
 
     std::vector<ScheduledNotification> pending_;
