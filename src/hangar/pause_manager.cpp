@@ -17,6 +17,8 @@ void PauseManager::Update() {
     bEscPressed = true;
     if (BookManager* book = bm.get(); book && book->IsOpen()) {
         book->Close();
+    } else if (settingsPanel && settingsPanel->activeSelf()) {
+        settingsPanel->SetActive(false);
     } else if (pausePanel && pausePanel->activeSelf()) {
         ButtonResume();
     } else {
@@ -35,7 +37,7 @@ void PauseManager::ButtonResume() {
 }
 
 void PauseManager::ButtonSettings() {
-    if (s_openSettings) s_openSettings();
+    if (settingsPanel) settingsPanel->SetActive(true);
 }
 
 void PauseManager::ButtonExit() {

@@ -1,8 +1,7 @@
 #pragma once
 // The hangar's Escape handling and pause menu: a new press of Escape closes the medal book when
-// it is open, else closes the pause menu (time runs again) or opens it (time stops).
-
-#include <functional>
+// it is open, else the settings screen when it is open over the menu, else closes the pause menu
+// (time runs again) or opens it (time stops).
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -16,10 +15,8 @@ class PauseManager : public engine::Component {
     engine::Ref<engine::GameObject> pausePanel;
     engine::Ref<BookManager> bm;
     bool bEscPressed = false;
-
-    // Opens the settings screen from the pause menu; unset while there is none (the menu then
-    // hides its settings button).
-    static inline std::function<void()> s_openSettings;
+    // The settings screen the pause menu opens.
+    engine::Ref<engine::GameObject> settingsPanel;
 
     void Update() override;
     void ButtonPause();

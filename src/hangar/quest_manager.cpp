@@ -18,7 +18,7 @@
 #include "hangar/hangar_panels.h"
 #include "hangar/quest_level_after.h"
 #include "hangar/quest_train_info.h"
-#include "level/level_save_exists.h"
+#include "level/level_serializer.h"
 #include "platform/adverts/ad_manager.h"
 #include "platform/notifications/notifications.h"
 #include "progress/game_money.h"
@@ -108,7 +108,7 @@ void QuestManager::ShowCurrentQuest() {
     if (panelDialog) panelDialog->gameObject()->SetActive(true);
     iCurDialog = 0;
     const int32_t level = GameMoney::GetInstance().level;
-    const bool saved = LevelSaveExists();
+    const bool saved = LevelSerializer::isExist();
     std::string script = "QuestLevelAfter";
     switch (level) {
         case 1:
@@ -340,7 +340,7 @@ void QuestManager::OnDetailRepair(const std::string& szNameInternal) {
 void QuestManager::OnStopFaderDark() {
     if (bReopenForAnotherTrain) {
         engine::SceneManager::LoadScene(kHangarScene);
-    } else if (bStartLevel || LevelSaveExists()) {
+    } else if (bStartLevel || LevelSerializer::isExist()) {
         engine::SceneManager::LoadScene(kLevelScene);
     } else {
         ShowCurrentQuest();

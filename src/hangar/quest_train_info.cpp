@@ -11,7 +11,7 @@
 #include "engine/resources/resources.h"
 #include "hangar/quest_manager.h"
 #include "hangar/quest_progress_file.h"
-#include "level/level_save_exists.h"
+#include "level/level_serializer.h"
 #include "platform/nrbf/file.h"
 #include "platform/services/google_play_manager.h"
 #include "progress/game_money.h"
@@ -148,7 +148,7 @@ bool QuestTrainInfo::WriteFile() {
 
 bool QuestTrainInfo::Serialize() {
     if (!questProgress) return false;
-    if (!LevelSaveExists()) {
+    if (!LevelSerializer::isExist()) {
         questProgress->SavePrevState();
         GameMoney::GetInstance().SaveMoneyOnBegLevelAndSaveFile();
     }

@@ -18,6 +18,8 @@
 #include "platform/localization/localized_text.h"
 #include "prefabs/hangar_prefabs.h"
 #include "prefabs/panel_kit.h"
+#include "scenes/settings_screen.h"
+#include "scenes/sound_setup.h"
 
 namespace game {
 
@@ -143,7 +145,7 @@ void BuildPauseButton(engine::Scene& s, engine::Transform* canvas, PauseManager*
 }
 
 void BuildPause(engine::Scene& s, engine::Transform* canvas, QuestManager* qm, PauseManager* pm,
-                QuestScene& out) {
+                SoundManager* sound, QuestScene& out) {
     Image* root = Backdrop(s, "PanelPause", canvas);
     constexpr float kWidth = 520;
     RectTransform* box = Box(s, root->transform(), Vector2(kWidth, 470));
@@ -154,7 +156,6 @@ void BuildPause(engine::Scene& s, engine::Transform* canvas, QuestManager* qm, P
     Button* settings =
         PhraseButton(s, "ButtonSettings", p, "HangarSettings", size, ButtonStyle::Secondary);
     Button* exit = PhraseButton(s, "ButtonExit", p, "PauseExit", size, ButtonStyle::Secondary);
-    settings->gameObject()->SetActive(static_cast<bool>(PauseManager::s_openSettings));
     float top = 112;
     for (Button* b : {resume, settings, exit}) {
         if (!b->gameObject()->activeSelf()) continue;
@@ -168,6 +169,8 @@ void BuildPause(engine::Scene& s, engine::Transform* canvas, QuestManager* qm, P
     Bind(exit, pm, &PauseManager::ButtonExit);
     root->gameObject()->SetActive(false);
     pm->pausePanel = root->gameObject();
+    // Over the pause menu.
+    pm->settingsPanel = BuildSettingsScreen(s, canvas, sound);
     qm->panelPause = box;
     out.pausePanel = root->gameObject();
 }
@@ -209,6 +212,7 @@ void RegisterQuestScenePrefabs() {
 QuestScene BuildQuestScene(engine::Scene& s) {
     QuestScene out;
     BuildWorld(s, out);
+    SoundManager* sound = BuildSoundManager(s);
 
     engine::ui::Canvas* canvas = engine::ui::CreateCanvas(s, "Canvas");
     engine::Transform* c = canvas->transform();
@@ -236,7 +240,7 @@ QuestScene BuildQuestScene(engine::Scene& s) {
     BuildPauseButton(s, c, pm);
     BuildTitle(s, c, qm, out);
     // Over the title, so that Escape on the title screen shows it.
-    BuildPause(s, c, qm, pm, out);
+    BuildPause(s, c, qm, pm, sound, out);
     faderImg->transform()->SetAsLastSibling();
     out.manager = qm;
     out.pause = pm;

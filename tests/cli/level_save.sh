@@ -19,9 +19,10 @@ has_train() {
 [ -s "$save" ] || fail "quitting level 3 wrote no level save"
 has_train || fail "the level save holds no train"
 
-# The next start resumes it: the file is used once, and the quit writes it again.
+# The next start of the level scene resumes it (the hangar would lead there too): the file is
+# used once, and the quit writes it again.
 cp "$save" "$dir/first.dat"
-"$game" --headless --frames 1 --data-dir "$dir" 2>"$dir/err"
+"$game" --headless --frames 1 --scene scene2 --data-dir "$dir" 2>"$dir/err"
 [ ! -e "$save.bad" ] || fail "a good level save was refused: $(cat "$dir/err")"
 [ -s "$save" ] || fail "quitting the resumed level wrote no level save"
 has_train || fail "the resumed level lost its train"
@@ -33,7 +34,7 @@ has_train || fail "the resumed level lost its train"
 
 # A damaged file: a fresh level, the file kept aside, one line.
 head -c 200 "$dir/first.dat" > "$save"
-"$game" --headless --frames 1 --data-dir "$dir" 2>"$dir/err"
+"$game" --headless --frames 1 --scene scene2 --data-dir "$dir" 2>"$dir/err"
 cmp -s "$save.bad" <(head -c 200 "$dir/first.dat") || fail "the damaged file was not kept as .bad"
 [ "$(grep -c 'save_level.dat' "$dir/err")" -eq 1 ] || fail "not one line: $(cat "$dir/err")"
 echo "level save ok"

@@ -9,7 +9,8 @@ dir=$(mktemp -d)
 first=
 trap '[ -n "$first" ] && kill -9 "$first" 2>/dev/null; rm -rf "$dir"' EXIT
 
-"$game" --headless --frames 1000000 --seed 3 --data-dir "$dir/data" 2>"$dir/first.err" &
+# Straight into a level, which saves the progress as it starts.
+"$game" --headless --frames 1000000 --seed 3 --level 3 --data-dir "$dir/data" 2>"$dir/first.err" &
 first=$!
 for _ in $(seq 100); do
   [ -s "$dir/data/save.dat" ] && break

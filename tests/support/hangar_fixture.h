@@ -36,7 +36,6 @@ struct HangarStatics {
         game::QuestManager::s_bStartScreeenShown = false;
         game::QuestManager::s_szObjectName.clear();
         game::QuestManager::s_bShowTextDialog = true;
-        game::PauseManager::s_openSettings = nullptr;
         game::GooglePlayManager::s_posted.clear();
         game::GameMoney::Clear();
         // A test that changes the language leaves the next one the system's again.
