@@ -212,7 +212,7 @@ struct OpenBook : game::BookManager {
     void Close() override { open = false; }
 };
 
-TEST_F(HangarScene, EscapeClosesTheBookFirstThenPausesAndResumes) {
+TEST_F(HangarScene, EscapeClosesTheBookAndTheSettingsFirstThenPausesAndResumes) {
     Open(8, true);
     FadeIn();
     auto* book = app.scene().CreateObject("Book")->AddComponent<OpenBook>();
@@ -227,6 +227,12 @@ TEST_F(HangarScene, EscapeClosesTheBookFirstThenPausesAndResumes) {
     escape();
     EXPECT_TRUE(Shown("PanelPause"));
     EXPECT_EQ(engine::Time::timeScale, 0);
+    // The settings screen over the menu closes first.
+    Press("ButtonSettings");
+    ASSERT_TRUE(Shown("PanelSettings"));
+    escape();
+    EXPECT_FALSE(Shown("PanelSettings"));
+    EXPECT_TRUE(Shown("PanelPause"));
     escape();
     EXPECT_FALSE(Shown("PanelPause"));
     EXPECT_EQ(engine::Time::timeScale, 1);
