@@ -48,6 +48,12 @@ std::optional<GroupProgressMap> ReadGroups(nrbf::FieldReader& root, const char* 
             root.Fail(std::string(member) + "[" + key + "] is not a " + kGroupProgressClass);
             return std::nullopt;
         }
+        if (nrbf::Status known =
+                nrbf::OnlyKnownMembers(*obj, {"listOfDetail", "isFinished", "mainMedal"});
+            !known) {
+            root.Fail(std::string(member) + "[" + key + "]: " + known.error());
+            return std::nullopt;
+        }
         nrbf::FieldReader r(*obj);
         oneGroupProgress g;
         g.listOfDetail = r.List<std::string>("listOfDetail").value_or(std::vector<std::string>{});
@@ -78,6 +84,9 @@ nrbf::Status QuestProgressFromDocument(const nrbf::Document& doc, QuestProgress&
     if (!root) return nrbf::Error{root.error()};
     if (root->className() != kQuestProgressClass)
         return nrbf::Error{"the file holds a " + root->className() + ", not a QuestProgress"};
+    if (nrbf::Status known = nrbf::OnlyKnownMembers(*root, {"currentProgress", "prevProgress"});
+        !known)
+        return known;
     nrbf::FieldReader r(*root);
     QuestProgress p;
     if (auto cur = ReadGroups(r, "currentProgress")) p.currentProgress = std::move(*cur);

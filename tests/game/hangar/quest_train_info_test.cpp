@@ -123,6 +123,23 @@ TEST_F(QuestTrainInfoTest, DamagedFileIsKeptAsideAndTheRestorationStartsAnew) {
     }
 }
 
+// A member name the game does not write is a changed byte, not an older file: refused.
+TEST_F(QuestTrainInfoTest, ARecordWithAnUnknownMemberIsRefused) {
+    for (const char* cls : {game::kQuestProgressClass, game::kGroupProgressClass}) {
+        QuestProgress p;
+        p.currentProgress["Quest2"].listOfDetail = {"Q2_A"};
+        nrbf::Document doc = game::QuestProgressToDocument(p);
+        for (auto& [id, node] : doc.nodes()) {
+            if (auto* o = std::get_if<nrbf::Object>(&node); o && o->className == cls)
+                o->Add("isFinishd", true);
+        }
+        QuestProgress out;
+        out.currentProgress["kept"];
+        EXPECT_FALSE(game::QuestProgressFromDocument(doc, out).ok()) << cls;
+        EXPECT_EQ(out.currentProgress.count("kept"), 1u) << "changed on an error";
+    }
+}
+
 TEST_F(QuestTrainInfoTest, AGroupWhoseDetailsCoverItsTrainLoadsFinishedWithoutSaving) {
     QuestProgress p;
     p.currentProgress["Quest2"].listOfDetail = {"Q2_A", "Q2_B", "Q2_C", "Q2_B", "Q2_D"};
