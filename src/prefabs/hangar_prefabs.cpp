@@ -156,7 +156,7 @@ std::shared_ptr<engine::Mesh> Sunbeams() {
     return mb.Build();
 }
 
-// The room. Budget: 3,500 triangles (the bricks are most of it).
+// The room. Budget: kWorkshopTriangleBudget (about 8,500; the bricks are most of it).
 engine::GameObject* BuildWorkshop(engine::Scene& s) {
     static std::shared_ptr<engine::Mesh> room, glass, sun;
     if (!room) {

@@ -4,11 +4,15 @@
 // stand on, "questModels/Quest2Rails" ... "Quest5Rails". The locomotive stands at the origin on
 // rails running along X; the hangar camera looks at it from the front left.
 
+#include <cstddef>
+
 #include "engine/math/math.h"
 
 namespace game {
 
 inline constexpr const char* kWorkshopPrefab = "HangarWorkshop";
+// Triangles of the room with its furniture, skylight and sunbeams.
+inline constexpr size_t kWorkshopTriangleBudget = 9000;
 inline const engine::Vector3 kHangarCameraPosition{7.5f, 6.0f, -16.5f};
 inline const engine::Quaternion kHangarCameraRotation = engine::Euler(15, -25, 0);
 

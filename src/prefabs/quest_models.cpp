@@ -162,7 +162,8 @@ struct Model {
     std::vector<Detail> details;
 };
 
-// Quest2: a small six-wheeled tank engine, 9 long. Budget: 2,400 triangles in one look.
+// Quest2: a small six-wheeled tank engine, 9 long.
+// Budget: kQuestModelTriangleBudget (about 1,700).
 Model Quest2Model() {
     return {[](MeshBuilder& mb) { Frame(mb, -4.2f, 4.2f, 1.45f); },
             {
@@ -188,7 +189,8 @@ Model Quest2Model() {
             }};
 }
 
-// Quest3: a four-coupled engine with a tender, 13 long. Budget: 3,200 triangles in one look.
+// Quest3: a four-coupled engine with a tender, 13 long. Budget: kQuestModelTriangleBudget (about
+// 2,200).
 Model Quest3Model() {
     return {[](MeshBuilder& mb) {
                 Frame(mb, -2.8f, 5.6f, 1.5f);
@@ -221,7 +223,7 @@ Model Quest3Model() {
 }
 
 // Quest4: an express engine with big drivers, smoke deflectors and a long tender, 15 long.
-// Budget: 3,600 triangles in one look.
+// Budget: kQuestModelTriangleBudget (about 2,300).
 Model Quest4Model() {
     return {[](MeshBuilder& mb) {
                 Frame(mb, -2.6f, 6.8f, 1.7f);
@@ -256,7 +258,8 @@ Model Quest4Model() {
             }};
 }
 
-// Quest5: a diesel road switcher on two bogies, 14 long. Budget: 2,800 triangles in one look.
+// Quest5: a diesel road switcher on two bogies, 14 long. Budget: kQuestModelTriangleBudget (about
+// 1,500).
 Model Quest5Model() {
     return {
         [](MeshBuilder& mb) { Frame(mb, -7.0f, 7.0f, 1.6f); },

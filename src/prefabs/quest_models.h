@@ -5,12 +5,16 @@
 // dull, shown) and "good" (painted and shiny, hidden), or, for a part that is missing altogether,
 // one hidden child "Add". The frame under the details is always there.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "engine/core/scene.h"
 
 namespace game {
+
+// Triangles of one locomotive as drawn, in either look (with every added part shown).
+inline constexpr size_t kQuestModelTriangleBudget = 3000;
 
 // The detail names of a model, in the order they are offered; the catalogue lists the same.
 const std::vector<std::string>& QuestModelDetails(int quest);
