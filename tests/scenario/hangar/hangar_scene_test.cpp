@@ -56,13 +56,7 @@ class HangarScene : public ::testing::Test {
         engine::SceneManager::LoadScene(QuestManager::kHangarScene);
         app.Frames(2);
     }
-    void Press(const char* name) {
-        engine::GameObject* b = app.scene().Find(name);
-        ASSERT_NE(b, nullptr) << name;
-        ASSERT_TRUE(b->activeInHierarchy()) << name;
-        app.backend->Tap(b->GetComponent<engine::ui::RectTransform>()->worldRect().center());
-        app.Frames(3);
-    }
+    void Press(const char* name) { app.Press(name); }
     bool Shown(const char* name) {
         engine::GameObject* g = app.scene().Find(name);
         return g && g->activeInHierarchy();
@@ -355,17 +349,11 @@ TEST(HangarLoop, AWinInLevelThreeLeadsThroughTheHangarIntoLevelFour) {
     GameMoney::GetInstance().level = 3;
     engine::SceneManager::LoadScene(QuestManager::kLevelScene);
     app.Frames(3);
-    auto press = [&](const char* name) {
-        engine::GameObject* b = app.scene().Find(name);
-        ASSERT_TRUE(b && b->activeInHierarchy()) << name;
-        app.backend->Tap(b->GetComponent<engine::ui::RectTransform>()->worldRect().center());
-        app.Frames(3);
-    };
     auto sceneIs = [](const char* name) {
         return engine::Scene::Active() && engine::Scene::Active()->name() == name;
     };
     level.controller->ToNextLevel(true);
-    press("ButtonNextLevel");
+    app.Press("ButtonNextLevel");
     ASSERT_TRUE(app.RunUntil([&] { return sceneIs(QuestManager::kHangarScene); }, 3));
     EXPECT_EQ(GameMoney::GetInstance().level, 4);
     engine::GameObject* line = nullptr;
@@ -377,9 +365,9 @@ TEST(HangarLoop, AWinInLevelThreeLeadsThroughTheHangarIntoLevelFour) {
         3));
     EXPECT_EQ(line->GetComponent<engine::ui::Text>()->text(),
               Localization::GetInstance().Get("Dialog4.0"));
-    press("PanelDialog");
-    press("PanelDialog");
-    press("StartLevelButton");
+    app.Press("PanelDialog");
+    app.Press("PanelDialog");
+    app.Press("StartLevelButton");
     ASSERT_TRUE(app.RunUntil([&] { return sceneIs(QuestManager::kLevelScene); }, 3));
     EXPECT_EQ(GameMoney::GetInstance().level, 4);
 }
