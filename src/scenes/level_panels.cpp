@@ -62,20 +62,30 @@ float StackColumn(const std::vector<Button*>& buttons, float top, float pitch) {
 }
 
 // A column of buttons in a box, laid out again whenever its panel opens: the level script may
-// hide one of them (the hangar button of the first levels) after the scene is built.
+// hide one of them (the hangar button of the first levels) after the scene is built. When every
+// button is shown the rows close up, so that the box stays within maxHeight.
 class ButtonColumn : public engine::Component {
   public:
     std::vector<Ref<Button>> buttons;
     Ref<RectTransform> box;
-    float top = 0, pitch = 0, height = 0, bottomMargin = 0;
+    float top = 0, pitch = 0, height = 0, bottomMargin = 0, maxHeight = 0;
 
     void OnEnable() override {
         std::vector<Button*> shown;
         for (const Ref<Button>& b : buttons)
-            if (Button* p = b.get()) shown.push_back(p);
-        const float bottom = StackColumn(shown, top, pitch);
+            if (Button* p = b.get(); p && p->gameObject()->activeSelf()) shown.push_back(p);
+        if (shown.empty()) return;
+        const auto rows = static_cast<float>(shown.size());
+        const float natural = top + (rows - 1) * pitch + height + bottomMargin;
+        const float k = natural > maxHeight && maxHeight > 0
+                            ? (maxHeight - top - bottomMargin) / ((rows - 1) * pitch + height)
+                            : 1.0f;
+        for (Button* b : shown)
+            Rect(b)->sizeDelta.y = height * k;
+        const float bottom = StackColumn(shown, top, pitch * k);
         // The box ends under the last button shown.
-        if (RectTransform* r = box.get()) r->sizeDelta.y = bottom - (pitch - height) + bottomMargin;
+        if (RectTransform* r = box.get())
+            r->sizeDelta.y = bottom - pitch * k + height * k + bottomMargin;
     }
 };
 
@@ -146,6 +156,8 @@ Button* BuildPausePanel(engine::Scene& s, engine::Transform* canvas, MainCameraS
     column->pitch = kPitch;
     column->height = kButtonHeight;
     column->bottomMargin = 26;
+    // The box stands 30 above the middle with the advert note (74 units) under it.
+    column->maxHeight = 600;
     column->OnEnable();
 
     // Advert marks: one on the restart button (its label moves left to make room), and a note

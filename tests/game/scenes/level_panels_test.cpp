@@ -79,7 +79,7 @@ TEST_F(LevelPanels, TheControllerGetsEveryPanelPartAndThePanelsStartHidden) {
          {c.pausePanel.get(), c.restartLevelPanel.get(), c.nextLevelPanel.get(),
           c.gameoverPanel.get(), c.AdImage1.get(), c.AdImage2.get(), c.TextADAttention.get()})
         EXPECT_FALSE(g->activeSelf()) << g->name;
-    // The hangar scene is not built yet.
+    // Levels 1 to 4 have no way to the hangar yet.
     GameObject* hangar = Child(c.pausePanel.get(), "Box/ButtonToHangar");
     ASSERT_NE(hangar, nullptr);
     EXPECT_FALSE(hangar->activeSelf());
@@ -105,6 +105,48 @@ TEST_F(LevelPanels, TheControllerGetsEveryPanelPartAndThePanelsStartHidden) {
     engine::Transform* canvas = scene.canvas->transform();
     EXPECT_EQ(canvas->GetChild(canvas->childCount() - 1), c.screenFader->transform());
     EXPECT_EQ(c.screenFader->alpha(), 1);
+}
+
+// The pause menu's column: the hangar button from level 5 on, hidden before without a gap, and
+// the shown buttons inside the box, which stays clear of the screen's edges with the advert note.
+TEST(LevelPauseMenu, TheHangarButtonShowsFromLevelFiveAndTheColumnFitsItsBox) {
+    for (int level : {3, 6}) {
+        SCOPED_TRACE(level);
+        level_testing::LevelStatics statics;
+        game::LevelScene scene;
+        testing_support::TestApp app(
+            [&](engine::Scene& s) {
+                game::RegisterLevelScenePrefabs();
+                game::GameMoney::GetInstance().level = level;
+                scene = game::BuildLevelScene(s, {.terrain = false});
+            },
+            1280, 720);
+        app.Frames(2);
+        scene.controller->ToSettings();
+        app.Frames(1);
+        GameObject* menu = scene.controller->pausePanel.get();
+        engine::Transform* box = menu->transform()->Find("Box");
+        ASSERT_NE(box, nullptr);
+        const Rect b = box->gameObject()->GetComponent<RectTransform>()->worldRect();
+        EXPECT_EQ(box->Find("ButtonToHangar")->gameObject()->activeSelf(), level >= 5);
+        EXPECT_LE(b.height, 600.5f);
+        EXPECT_GE(b.y, 0);
+        EXPECT_LE(b.y + b.height, 720);
+        float lastTop = b.y + b.height;
+        for (const char* name :
+             {"ButtonResume", "ButtonRestart", "ButtonToHangar", "ButtonSettings", "ButtonExit"}) {
+            engine::Transform* t = box->Find(name);
+            if (!t->gameObject()->activeSelf()) continue;
+            const Rect r = t->gameObject()->GetComponent<RectTransform>()->worldRect();
+            EXPECT_GE(r.height, 64) << name;
+            EXPECT_LE(r.y + r.height, lastTop + 0.5f) << name;
+            // No gap where a hidden button was.
+            EXPECT_LT(lastTop - (r.y + r.height), name == std::string("ButtonResume") ? 120 : 20)
+                << name;
+            EXPECT_GE(r.y, b.y) << name;
+            lastTop = r.y;
+        }
+    }
 }
 
 TEST_F(LevelPanels, PauseButtonOpensTheMenuAndItsButtonsWork) {
