@@ -255,8 +255,10 @@ void QuestTrainInfo::InitTrains(engine::Transform* Angar) {
     const std::string& group = QuestManager::s_szObjectName;
     auto it = questProgress->currentProgress.find(group);
     if (it == questProgress->currentProgress.end()) return;
+    engine::Transform* model = Angar->Find(group);
+    if (!model) return;
     for (const std::string& detail : it->second.listOfDetail) {
-        if (engine::Transform* node = Angar->Find(group + "/" + detail)) ShowRestored(node);
+        if (engine::Transform* node = model->Find(detail)) ShowRestored(node);
     }
 }
 
