@@ -182,6 +182,21 @@ TEST_F(HangarScene, TapsDuringABlockingAnimationAreIgnoredAndALanguageChangeRedr
     game::RegisterQuestLevel("QuestLevel8", nullptr);
 }
 
+// A line whose text is "Animation" stands for a picture the story script plays: no text shows,
+// and the next tap goes on.
+TEST_F(HangarScene, AnAnimationLineShowsNoText) {
+    Localization::GetInstance().SetTables(
+        {{"English", {{"Dialog12.0", "Animation"}, {"Dialog12.1", "After the picture."}}},
+         {"Russian", {{"Dialog12.0", "Animation"}, {"Dialog12.1", "После картинки."}}}});
+    Open(12, true);
+    FadeIn();
+    EXPECT_EQ(hangar.manager->szCurDialogName, "Dialog12.0");
+    EXPECT_EQ(Line(), "");
+    EXPECT_FALSE(Shown("StartLevelButton"));
+    Press("PanelDialog");
+    EXPECT_EQ(Line(), "After the picture.");
+}
+
 TEST_F(HangarScene, TheFirstVisitUpgradesProgressOfOlderVersions) {
     struct Case {
         int32_t levelKnown, level;
