@@ -321,7 +321,8 @@ void QuestManager::OnDetailRepair(const std::string& szNameInternal) {
                 }
                 medalAnimation = medal;
             }
-            SetLeaveButtonsInteractable(false);
+            // Until the tap that ends the ceremony (none without a medal to show).
+            if (medalAnimation) SetLeaveButtonsInteractable(false);
             return;
         }
     }
