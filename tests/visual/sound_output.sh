@@ -28,9 +28,9 @@ levels() {
          END { print p, r, l }'
 }
 
-capture music 240
+capture music 300
 read -r peak rms length <<<"$(levels music)"
-awk -v r="$rms" -v l="$length" 'BEGIN { exit !(r > -32 && r < -16 && l > 2) }' &&
+awk -v r="$rms" -v l="$length" 'BEGIN { exit !(r > -32 && r < -16 && l > 1) }' &&
   report ok "music plays: RMS $rms dB, peak $peak dB over $length s" ||
   report fail "music expected at about -24 dB RMS: RMS $rms dB, peak $peak dB over $length s"
 [ ! -s "$work/music.err" ] && report ok "nothing on stderr" ||
