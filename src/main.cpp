@@ -17,6 +17,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/screenshot.h"
+#include "engine/render/scene_renderer.h"
 #include "engine/ui/event_system.h"
 #include "level/level_serializer.h"
 #include "platform/command_line.h"
@@ -96,7 +97,17 @@ int main(int argc, char** argv) {
     if (window) {
         if (engine::InstallGlRenderer(window->window())) window->SetClearOnPresent(false);
         engine::InstallSdlAudio();
+        // A run that only keeps its last picture is not watched: no need to keep a pace.
+        window->SetPacing(!opt.captureOnly);
+    } else if (opt.stats) {
+        // Without a window the frame is walked for a device that draws nothing, so the draw
+        // calls and triangles are counted all the same.
+        engine::App::AddRenderHook([](engine::Scene&) {
+            static engine::NullRenderDevice none;
+            engine::MainSceneRenderer().Render(none, engine::Screen::width, engine::Screen::height);
+        });
     }
+    if (opt.stats && window) app.ReportStatsEvery(5.0);
 
     if (opt.level) {
         // A fresh start of that level: no level save to resume, no goal left from another one.
@@ -131,6 +142,7 @@ int main(int argc, char** argv) {
     if (opt.printDigest)
         std::printf("%s\n",
                     engine::SceneDigestLine(engine::SceneManager::GetActiveScene()).c_str());
+    if (opt.stats) std::fputs(app.stats().Report("stats").c_str(), stdout);
     app.Shutdown();
     engine::ShutdownGlRenderer();
     engine::ShutdownSdlAudio();

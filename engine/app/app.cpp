@@ -1,11 +1,17 @@
 #include "engine/app/app.h"
 
+#include <chrono>
+#include <cstdio>
+
 #include "engine/core/application.h"
+#include "engine/core/change_count.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/render/ui_draw_list.h"
 #include "engine/tween/tween_manager.h"
 
 namespace engine {
@@ -25,6 +31,17 @@ std::vector<App::Hook>& App::inputHooks() {
 std::vector<App::Hook>& App::renderHooks() {
     static std::vector<Hook> h;
     return h;
+}
+
+bool& App::redrawRequested() {
+    static bool r = false;
+    return r;
+}
+
+uint64_t App::Signature() {
+    // The UI first: bringing its layout up to date may move transforms, which count below.
+    const uint64_t ui = UiDrawSignature();
+    return ui ^ (ChangeCount::value * 0x9E3779B97F4A7C15ull);
 }
 
 std::string App::Init(int width, int height) {
@@ -48,6 +65,8 @@ void App::HandleAppEvent(const AppEvent& e) {
                 Screen::height = e.height;
             }
             break;
+        case AppEvent::Type::Expose:
+            break;
         case AppEvent::Type::Pause:
         case AppEvent::Type::Resume: {
             bool p = e.type == AppEvent::Type::Pause;
@@ -61,13 +80,23 @@ void App::HandleAppEvent(const AppEvent& e) {
     }
 }
 
+namespace {
+using Clock = std::chrono::steady_clock;
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+}  // namespace
+
 bool App::Frame() {
     if (quit_ || Application::quitRequested()) return false;
-    float dt = backend_->NextFrameDelta();
+    const auto t0 = Clock::now();
+    const float dt = backend_->NextFrameDelta();
+    const double idle = backend_->TakeIdleSeconds();
     inputScratch_.clear();
     appScratch_.clear();
     backend_->Poll(inputScratch_, appScratch_);
-    recorder_.Frame(dt, inputScratch_, appScratch_);
+    recorder_.Frame(dt, idle, inputScratch_, appScratch_);
+    Time::Skip(idle);
     Time::Advance(dt);
     for (const auto& e : appScratch_)
         HandleAppEvent(e);
@@ -75,24 +104,72 @@ bool App::Frame() {
         Input::Queue(e);
     Input::BeginFrame();
 
-    SceneManager::ApplyPendingLoad();
+    const bool loaded = SceneManager::ApplyPendingLoad();
     Scene* scene = Scene::Active();
+    bool changing = !anyFrame_ || loaded || !inputScratch_.empty() || !appScratch_.empty() ||
+                    Time::timeScale > 0 || redrawRequested();
+    bool due = false;  // something will run next frame even if nothing shows yet
     if (scene) {
         for (auto& h : inputHooks())
             h(*scene);
         scene->RunStarts();
         scene->RunUpdate();
         scene->RunScheduler();
-        if (auto* tweens = scene->FindService<TweenManager>()) tweens->Update();
+        auto* tweens = scene->FindService<TweenManager>();
+        if (tweens) tweens->Update();
         scene->RunLateUpdate();
         if (auto* physics = scene->FindService<PhysicsWorld>()) physics->DispatchTriggers();
         scene->ProcessDestroys();
-        if (drawing_)
-            for (auto& h : renderHooks())
-                h(*scene);
+        changing = changing || scene->scheduler().ranLastRun() > 0 ||
+                   (tweens && tweens->advancing());
+        due = Input::pending() || SceneManager::HasPendingLoad() ||
+              scene->scheduler().IdleFor(kMaxIdleSeconds) <= 0;
     }
-    backend_->Present();
+    anyFrame_ = true;
+    redrawRequested() = false;
+    // While the game clock runs every frame draws, so the scene's fingerprint is not needed.
+    const uint64_t signature = Time::timeScale > 0 ? 0 : Signature();
+    const bool changed = changing || signature != drawnSignature_;
+    decision_ = {};
+    decision_.drew = changed && drawing_ && !paused_ && scene;
+    drawnSignature_ = Time::timeScale > 0 ? 0 : signature;
+
+    FrameSample sample;
+    const auto t1 = Clock::now();
+    sample.simulationMs = Ms(t1 - t0);
+    sample.objects = scene ? static_cast<int>(scene->objects().size()) : 0;
+    if (decision_.drew) {
+        for (auto& h : renderHooks())
+            h(*scene);
+        backend_->Present();
+        sample.drawMs = Ms(Clock::now() - t1);
+        sample.drawn = true;
+        const RenderStats& rs = MainSceneRenderer().stats();
+        sample.drawCalls = rs.drawCalls;
+        sample.shadowDrawCalls = rs.shadowDrawCalls;
+        sample.triangles = rs.triangles;
+    }
+    Record(sample);
+    // A frame that changed something is followed by another at once: it shows whether the
+    // scene has settled. Only a frame that found everything still lets the loop sleep.
+    if (!changed && !due && scene)
+        decision_.idleSeconds = scene->scheduler().IdleFor(kMaxIdleSeconds);
+    if (drawing_) backend_->EndFrame(decision_.idleSeconds);
     return !(quit_ || Application::quitRequested());
+}
+
+void App::Record(const FrameSample& s) {
+    sample_ = s;
+    stats_.Add(s);
+    if (reportEvery_ <= 0 || backend_->headless()) return;
+    recent_.Add(s);
+    const double now = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+    if (nextReport_ == 0) nextReport_ = now + reportEvery_;
+    if (now < nextReport_) return;
+    std::fputs(recent_.Report("stats.recent").c_str(), stdout);
+    std::fflush(stdout);
+    recent_.Clear();
+    nextReport_ = now + reportEvery_;
 }
 
 int64_t App::Run(int64_t maxFrames) {

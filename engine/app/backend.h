@@ -9,7 +9,8 @@
 namespace engine {
 
 struct AppEvent {
-    enum class Type : uint8_t { Quit, Resize, Pause, Resume };
+    // Expose: the window's picture was damaged and must be drawn again.
+    enum class Type : uint8_t { Quit, Resize, Pause, Resume, Expose };
     Type type = Type::Quit;
     int width = 0, height = 0;  // Resize only
 };
@@ -23,8 +24,14 @@ class Backend {
     virtual void Poll(std::vector<InputEvent>& input, std::vector<AppEvent>& app) = 0;
     // Real seconds this frame lasts (measured, or the fixed step when headless).
     virtual float NextFrameDelta() = 0;
-    // Shows the frame that was drawn.
+    // Shows the frame that was drawn (only called on frames that drew).
     virtual void Present() = 0;
+    // The end of every frame. idleSeconds > 0: nothing in the scene is changing, so the backend
+    // may block until an event arrives or that much real time has passed, and hands the time it
+    // waited to TakeIdleSeconds. 0: the next frame follows at the backend's pace.
+    virtual void EndFrame(double /*idleSeconds*/) {}
+    // Real seconds spent waiting in EndFrame since the last call; not part of any frame's step.
+    virtual double TakeIdleSeconds() { return 0; }
     virtual bool headless() const = 0;
     virtual void SetTitle(const std::string& /*title*/) {}
 };

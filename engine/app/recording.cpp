@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <sstream>
+#include <utility>
 
 #include "engine/core/atomic_file.h"
 
@@ -61,11 +62,14 @@ bool Recorder::Open(const std::string& path, uint64_t seed, int width, int heigh
     return static_cast<bool>(out_);
 }
 
-void Recorder::Frame(float dt, const std::vector<InputEvent>& input,
+void Recorder::Frame(float dt, double idle, const std::vector<InputEvent>& input,
                      const std::vector<AppEvent>& app) {
     if (!out_.is_open()) return;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "f %.9g\n", dt);
+    if (idle > 0)
+        std::snprintf(buf, sizeof buf, "f %.9g %.9g\n", dt, idle);
+    else
+        std::snprintf(buf, sizeof buf, "f %.9g\n", dt);
     out_ << buf;
     for (const auto& e : input) {
         std::snprintf(buf, sizeof buf, "i %d %.9g %.9g %d", static_cast<int>(e.type), e.x, e.y,
@@ -117,6 +121,9 @@ std::optional<Recording> Recording::Parse(const std::string& text, const std::st
         } else if (tag == "f") {
             RecordedFrame f;
             ok = static_cast<bool>(ls >> f.dt) && f.dt >= 0 && f.dt < 10;
+            // An idle wait before the frame, when the loop slept on a still scene.
+            if (ok && !(ls >> f.idle)) f.idle = 0;
+            ok = ok && f.idle >= 0 && f.idle < 86400;
             rec.frames.push_back(std::move(f));
         } else if (tag == "i" && !rec.frames.empty()) {
             int type = 0;
@@ -136,7 +143,7 @@ std::optional<Recording> Recording::Parse(const std::string& text, const std::st
             int type = 0;
             AppEvent a;
             ok = static_cast<bool>(ls >> type >> a.width >> a.height) && type >= 0 &&
-                 type <= static_cast<int>(AppEvent::Type::Resume) &&
+                 type <= static_cast<int>(AppEvent::Type::Expose) &&
                  InScreenRange(a.width, a.height, 0);
             a.type = static_cast<AppEvent::Type>(type);
             rec.frames.back().app.push_back(a);
@@ -154,7 +161,12 @@ std::optional<Recording> Recording::Parse(const std::string& text, const std::st
 
 float ReplayBackend::NextFrameDelta() {
     if (next_ >= rec_.frames.size()) return 0;
+    idle_ = rec_.frames[next_].idle;
     return rec_.frames[next_++].dt;
+}
+
+double ReplayBackend::TakeIdleSeconds() {
+    return std::exchange(idle_, 0.0);
 }
 
 void ReplayBackend::Poll(std::vector<InputEvent>& input, std::vector<AppEvent>& app) {

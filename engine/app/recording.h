@@ -7,7 +7,7 @@
 //   railwright-recording 1
 //   seed 42
 //   screen 1280 720
-//   f 0.016667            a frame and its real duration
+//   f 0.016667 [0.5]      a frame and its real duration [after the loop waited idle so long]
 //   i <type> <x> <y> <code> [<text hex>]    an input event of that frame
 //   a <type> <w> <h>      an application event of that frame
 
@@ -24,6 +24,7 @@ namespace engine {
 
 struct RecordedFrame {
     float dt = 0;
+    double idle = 0;
     std::vector<InputEvent> input;
     std::vector<AppEvent> app;
 };
@@ -44,7 +45,8 @@ class Recorder {
   public:
     // Opens the file; false when it cannot be written.
     bool Open(const std::string& path, uint64_t seed, int width, int height);
-    void Frame(float dt, const std::vector<InputEvent>& input, const std::vector<AppEvent>& app);
+    void Frame(float dt, double idle, const std::vector<InputEvent>& input,
+               const std::vector<AppEvent>& app);
     void Close();
     bool isOpen() const { return out_.is_open(); }
 
@@ -62,6 +64,9 @@ class ReplayBackend : public Backend {
     void Poll(std::vector<InputEvent>& input, std::vector<AppEvent>& app) override;
     float NextFrameDelta() override;
     void Present() override { display_->Present(); }
+    // The recorded waits stand for the real ones: the replay only keeps the display's pace.
+    void EndFrame(double /*idleSeconds*/) override { display_->EndFrame(0); }
+    double TakeIdleSeconds() override;
     bool headless() const override { return display_->headless(); }
     bool finished() const { return next_ >= rec_.frames.size(); }
     size_t frameCount() const { return rec_.frames.size(); }
@@ -72,6 +77,7 @@ class ReplayBackend : public Backend {
     std::unique_ptr<Backend> display_;
     size_t next_ = 0;  // frame whose delta is handed out next
     size_t polled_ = 0;
+    double idle_ = 0;
 };
 
 }  // namespace engine

@@ -103,8 +103,31 @@ bool Scheduler::IsRunning(RoutineHandle h) const {
                        [&](const Entry& e) { return e.id == h && !e.stopped; });
 }
 
+double Scheduler::IdleFor(double maxSeconds) const {
+    const bool gameClock = Time::timeScale > 0;
+    if (gameClock && !invokes_.empty()) return 0;
+    double idle = maxSeconds;
+    for (const Entry& e : routines_) {
+        if (e.stopped || !e.owner) continue;
+        switch (e.state->wait) {
+            case detail::WaitKind::None:
+            case detail::WaitKind::NextFrame:
+            case detail::WaitKind::Until:
+                return 0;
+            case detail::WaitKind::Scaled:
+                if (gameClock) return 0;
+                break;
+            case detail::WaitKind::Unscaled:
+                idle = std::min(idle, std::max(0.0, e.state->wakeAt - Time::unscaledTime));
+                break;
+        }
+    }
+    return idle;
+}
+
 void Scheduler::Run() {
     running_ = true;
+    ranLast_ = 0;
     const double now = Time::time;
     while (!invokes_.empty()) {
         auto it = invokes_.begin();
@@ -121,6 +144,7 @@ void Scheduler::Run() {
             invokeKeys_[c.id] = next;
             invokes_.emplace(next, std::move(c));
         }
+        ++ranLast_;
         (*fn)();
     }
 
@@ -148,6 +172,7 @@ void Scheduler::Run() {
         if (!ready) continue;
         st->wait = detail::WaitKind::None;
         st->until = nullptr;
+        ++ranLast_;
         st->current.resume();
         if (st->done) routines_[i].stopped = true;
     }

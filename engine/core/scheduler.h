@@ -51,6 +51,14 @@ class Scheduler {
     void DropDead();
     void Clear();
 
+    // Seconds of real time until something here may next run, when nothing runs before then:
+    // 0 while a routine waits for the next frame or a condition, or the game clock runs with
+    // calls or game-time waits pending; a real-time wait gives its remaining time; maxSeconds
+    // when nothing is due. The frame loop sleeps that long while the scene stands still.
+    double IdleFor(double maxSeconds) const;
+    // Delayed calls and routine steps run by the last Run.
+    int ranLastRun() const { return ranLast_; }
+
     size_t pendingInvokeCount() const { return invokes_.size(); }
     size_t routineCount() const { return routines_.size(); }
 
@@ -79,6 +87,7 @@ class Scheduler {
     std::vector<Entry> routines_;
     RoutineHandle nextRoutine_ = 1;
     bool running_ = false;
+    int ranLast_ = 0;
 };
 
 }  // namespace engine

@@ -13,6 +13,10 @@ void Time::Advance(float dt) {
     ++frameCount;
 }
 
+void Time::Skip(double seconds) {
+    if (seconds > 0) unscaledTime += seconds;
+}
+
 void Time::Reset() {
     time = unscaledTime = 0;
     deltaTime = unscaledDeltaTime = 0;

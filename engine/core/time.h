@@ -18,6 +18,10 @@ struct Time {
 
     // Advances the clocks by one frame of real duration dt (seconds).
     static void Advance(float dt);
+    // Moves the real clock on by time the loop spent waiting while nothing ran (the game clock
+    // was stopped): no step of anything covers it, so a tween begun after the wait starts
+    // smoothly, while real-time waits still end on time.
+    static void Skip(double seconds);
     static void Reset();
 };
 

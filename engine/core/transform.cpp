@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/change_count.h"
 #include "engine/core/game_object.h"
 
 namespace engine {
@@ -14,6 +15,7 @@ void Transform::MarkDirty() {
     // Children are dirtied eagerly so that a read never has to walk up the chain to validate.
     dirty_ = true;
     version_ = ++g_transformVersion;
+    ChangeCount::Bump();
     for (Transform* c : children_)
         c->MarkDirty();
 }

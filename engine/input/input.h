@@ -80,6 +80,8 @@ class Input {
     static const std::string& inputString() { return text_; }
 
     static void Queue(const InputEvent& e) { queue_.push_back(e); }
+    // Queued events that later frames will hand out.
+    static bool pending() { return !queue_.empty(); }
     // Frame loop: takes this frame's events; returns them (for recording and UI dispatch).
     static const std::vector<InputEvent>& BeginFrame();
     static const std::vector<InputEvent>& frameEvents() { return frame_; }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/change_count.h"
+
 namespace engine {
 
 template <class T>
@@ -15,10 +17,13 @@ class ComponentRegistry {
         auto it = std::lower_bound(items_.begin(), items_.end(), c, Before);
         if (it != items_.end() && *it == c) return;
         items_.insert(it, c);
+        ChangeCount::Bump();
     }
     void Remove(T* c) {
         auto it = std::find(items_.begin(), items_.end(), c);
-        if (it != items_.end()) items_.erase(it);
+        if (it == items_.end()) return;
+        items_.erase(it);
+        ChangeCount::Bump();
     }
     const std::vector<T*>& items() const { return items_; }
 

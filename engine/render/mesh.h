@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/change_count.h"
 #include "engine/math/math.h"
 
 namespace engine {
@@ -49,7 +50,10 @@ class Mesh {
     // Normals from the triangles: smooth averages the faces around each shared vertex; flat
     // gives every triangle its own three vertices and its face normal.
     void RecalculateNormals(bool smooth);
-    void MarkChanged() { ++version_; }
+    void MarkChanged() {
+        ++version_;
+        ChangeCount::Bump();
+    }
     uint64_t version() const { return version_; }
 
     // Device-side handle, owned by the device (which may set it on a const object).

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/change_count.h"
 #include "engine/math/math.h"
 
 namespace engine {
@@ -49,7 +50,10 @@ class Texture2D {
     // New size, cleared to transparent black.
     void Resize(int width, int height);
     // Publishes pixel changes to the device.
-    void Apply() { ++version_; }
+    void Apply() {
+        ++version_;
+        ChangeCount::Bump();
+    }
     uint64_t version() const { return version_; }
 
     bool filterLinear = true;

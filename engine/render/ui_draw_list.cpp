@@ -87,4 +87,32 @@ const std::vector<UiDrawSource*>& UiDrawSources() {
     return sorted;
 }
 
+namespace {
+uint64_t Fnv(uint64_t h, const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i)
+        h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+}  // namespace
+
+uint64_t UiDrawSignature() {
+    uint64_t h = 14695981039346656037ull;
+    for (UiDrawSource* src : UiDrawSources()) {
+        const UiDrawList& l = src->GetUiDrawList();
+        h = Fnv(h, l.vertices.data(), l.vertices.size() * sizeof(UiVertex));
+        h = Fnv(h, l.indices.data(), l.indices.size() * sizeof(uint32_t));
+        for (const UiDrawCmd& c : l.commands) {
+            const uint64_t texVersion = c.texture ? c.texture->version() : 0;
+            h = Fnv(h, &c.texture, sizeof c.texture);
+            h = Fnv(h, &texVersion, sizeof texVersion);
+            h = Fnv(h, &c.firstIndex, sizeof c.firstIndex);
+            h = Fnv(h, &c.indexCount, sizeof c.indexCount);
+            h = Fnv(h, &c.clip, sizeof c.clip);
+            h = Fnv(h, &c.clipped, sizeof c.clipped);
+        }
+    }
+    return h;
+}
+
 }  // namespace engine

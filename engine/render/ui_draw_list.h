@@ -64,5 +64,8 @@ void RegisterUiDrawSource(UiDrawSource* source);
 void UnregisterUiDrawSource(UiDrawSource* source);
 // In drawing order.
 const std::vector<UiDrawSource*>& UiDrawSources();
+// A fingerprint of what every source would draw now (it builds their lists): equal values mean
+// an unchanged picture of the UI.
+uint64_t UiDrawSignature();
 
 }  // namespace engine

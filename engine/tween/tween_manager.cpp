@@ -63,6 +63,13 @@ void TweenManager::KillAll(bool complete) {
     KillWhere([](const detail::TweenCore&) { return true; }, complete);
 }
 
+bool TweenManager::advancing() const {
+    for (const auto* list : {&tweens_, &added_})
+        for (const auto& t : *list)
+            if (t->playing() && !t->nested() && (t->unscaled || Time::timeScale > 0)) return true;
+    return false;
+}
+
 size_t TweenManager::liveCount() const {
     size_t n = 0;
     for (const auto* list : {&tweens_, &added_})

@@ -35,6 +35,9 @@ class TweenManager : public SceneService {
 
     // Tweens alive and not inside a sequence.
     size_t liveCount() const;
+    // True when a live tween plays on a clock that moves (the real clock, or the game clock
+    // while the time scale is above 0): the next frame will look different.
+    bool advancing() const;
     Scene& scene() const { return scene_; }
 
   private:

@@ -37,6 +37,7 @@ std::string Usage() {
            "  --level N            play level N afresh, skipping the hangar (0 to 999)\n"
            "  --dump-save FILE     print a save file as JSON and exit\n"
            "  --print-digest       print a fingerprint of the final game state\n"
+           "  --stats              print frame figures at exit (and every 5 s in a window)\n"
            "  --help               show this help\n";
 }
 
@@ -62,6 +63,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
             o.gallery = true;
         } else if (a == "--print-digest") {
             o.printDigest = true;
+        } else if (a == "--stats") {
+            o.stats = true;
         } else if (a == "--capture-only") {
             o.captureOnly = true;
         } else if (a == "--data-dir") {

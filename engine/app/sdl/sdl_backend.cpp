@@ -4,7 +4,11 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <thread>
+#include <utility>
 
 #include "engine/app/app.h"
 #include "engine/core/application.h"
@@ -156,10 +160,14 @@ void SdlBackend::Poll(std::vector<InputEvent>& input, std::vector<AppEvent>& app
             case SDL_WINDOWEVENT:
                 if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     app.push_back({AppEvent::Type::Resize, drawableWidth(), drawableHeight()});
-                if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                    ev.window.event == SDL_WINDOWEVENT_HIDDEN)
                     app.push_back({AppEvent::Type::Pause, 0, 0});
-                if (ev.window.event == SDL_WINDOWEVENT_RESTORED)
+                if (ev.window.event == SDL_WINDOWEVENT_RESTORED ||
+                    ev.window.event == SDL_WINDOWEVENT_SHOWN)
                     app.push_back({AppEvent::Type::Resume, 0, 0});
+                if (ev.window.event == SDL_WINDOWEVENT_EXPOSED)
+                    app.push_back({AppEvent::Type::Expose, 0, 0});
                 break;
             case SDL_MOUSEMOTION:
                 pointer(InputEvent::Type::PointerMove, ev.motion.x, ev.motion.y, 0);
@@ -232,6 +240,37 @@ void SdlBackend::Present() {
         glClearColor(0.53f, 0.71f, 0.85f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
+}
+
+void SdlBackend::EndFrame(double idleSeconds) {
+    const auto freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    if (idleSeconds > 0) {
+        const uint64_t start = SDL_GetPerformanceCounter();
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(idleSeconds * 1000.0)));
+        const uint64_t waited = SDL_GetPerformanceCounter() - start;
+        // The wait belongs to no frame: the next frame's step starts after it.
+        lastCounter_ += waited;
+        idle_ += static_cast<double>(waited) / freq;
+        paceTarget_ = 0;
+        return;
+    }
+    if (!pacing_) return;
+    const auto period = static_cast<uint64_t>(freq / 60.0);
+    const uint64_t now = SDL_GetPerformanceCounter();
+    // paceTarget_ is when this frame began; a late frame starts the count afresh instead of
+    // hurrying the next ones.
+    const uint64_t next = paceTarget_ + period;
+    if (paceTarget_ == 0 || now >= next) {
+        paceTarget_ = now;
+        return;
+    }
+    paceTarget_ = next;
+    std::this_thread::sleep_for(
+        std::chrono::duration<double>(static_cast<double>(next - now) / freq));
+}
+
+double SdlBackend::TakeIdleSeconds() {
+    return std::exchange(idle_, 0.0);
 }
 
 }  // namespace engine

@@ -3,8 +3,12 @@
 // (OpenGL ES 3.0 on phones), vsync, and SDL's events turned into the engine's.
 //
 // Mouse buttons are the pointer; touches are touches; Escape (Android's back key arrives as
-// SDL's AC_BACK and is mapped to Escape too). Minimising the window or sending the app to the
-// background is a pause; restoring it, a resume.
+// SDL's AC_BACK and is mapped to Escape too). Minimising or hiding the window, or sending the
+// app to the background, is a pause; restoring or showing it, a resume.
+//
+// Frames are paced to at most 60 a second by sleeping, so that a display without vsync (a
+// virtual one, or a driver that ignores the swap interval) does not spin; where the swap waits
+// for the display the sleep is nothing. On a still scene the loop waits on SDL's event queue.
 
 #include <cstdint>
 #include <string>
@@ -24,6 +28,10 @@ class SdlBackend : public Backend {
     void Poll(std::vector<InputEvent>& input, std::vector<AppEvent>& app) override;
     float NextFrameDelta() override;
     void Present() override;
+    void EndFrame(double idleSeconds) override;
+    double TakeIdleSeconds() override;
+    // Off: frames follow each other as fast as they are made (runs that are not watched).
+    void SetPacing(bool on) { pacing_ = on; }
     bool headless() const override { return false; }
     void SetTitle(const std::string& title) override;
 
@@ -42,6 +50,9 @@ class SdlBackend : public Backend {
     // Whether the screen saver is held off; SDL holds it off for a new window.
     bool screenKeptOn_ = true;
     void ApplyScreenSaver();
+    bool pacing_ = true;
+    uint64_t paceTarget_ = 0;  // performance counter at which the next frame may begin
+    double idle_ = 0;
 };
 
 // True when a window can be opened here (a display is set).

@@ -13,7 +13,7 @@ game::ParseResult Parse(std::vector<const char*> args) {
 
 TEST(CommandLine, GoodOptions) {
     auto r = Parse({"--data-dir", "/tmp/x", "--seed", "42", "--window", "1920x1080", "--headless",
-                    "--frames", "10"});
+                    "--frames", "10", "--stats"});
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.options.dataDir, "/tmp/x");
     EXPECT_EQ(r.options.seed, 42u);
@@ -21,6 +21,7 @@ TEST(CommandLine, GoodOptions) {
     EXPECT_EQ(r.options.height, 1080);
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 10);
+    EXPECT_TRUE(r.options.stats);
 }
 
 struct BadCase {
