@@ -25,6 +25,9 @@ class MeshRenderer : public Component {
     std::shared_ptr<Mesh> mesh;
     std::vector<std::shared_ptr<Material>> sharedMaterials;
     bool castShadows = true;  // transparent sub-meshes never cast
+    // Drawn into the shadow map in place of mesh when set: a simpler shape with the same
+    // outline (see shadow_proxy.h), in the same frame.
+    std::shared_ptr<Mesh> shadowMesh;
 
     // The material of sub-mesh 0 (null when there is none).
     std::shared_ptr<Material> sharedMaterial() const;

@@ -172,6 +172,7 @@ bool SceneRenderer::DrawShadows(RenderDevice& device, const Camera& cam, LightPa
     casters_.clear();
     for (size_t i = 0; i < AllTerrains().size(); ++i) {
         Terrain* t = AllTerrains()[i];
+        if (!t->castShadows) continue;
         const Mesh& m = t->mesh();
         if (box.Visible(TransformBounds(m.bounds(), terrainMatrices_[i])))
             casters_.push_back({&m, 0, &terrainMatrices_[i], nullptr, 0, Order(casters_)});
@@ -180,6 +181,10 @@ bool SceneRenderer::DrawShadows(RenderDevice& device, const Camera& cam, LightPa
         if (!r->castShadows || !r->mesh || r->mesh->indices.empty()) continue;
         if (!box.Visible(r->worldBounds())) continue;
         const Matrix4* world = &r->transform()->localToWorldMatrix();
+        if (r->shadowMesh) {
+            casters_.push_back({r->shadowMesh.get(), 0, world, nullptr, 0, Order(casters_)});
+            continue;
+        }
         for (int s = 0; s < r->mesh->subMeshCount(); ++s)
             if (!r->MaterialFor(s).isTransparent())
                 casters_.push_back({r->mesh.get(), s, world, nullptr, 0, Order(casters_)});

@@ -1,6 +1,7 @@
 #include "engine/render/terrain.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/transform.h"
 #include "engine/render/component_registry.h"
@@ -155,19 +156,59 @@ const Mesh& Terrain::mesh() {
     return *mesh_;
 }
 
+namespace {
+
+// The grid lines kept along one axis of n lines: from each kept line, the next is the farthest
+// (at most maxSpan lines on) for which every left-out line's height, on every line across,
+// lies within tol of the straight line between the two. h(along, across).
+template <class H>
+std::vector<int> KeptLines(int n, int across, float tol, int maxSpan, H h) {
+    std::vector<int> kept{0};
+    for (int a = 0; a < n - 1;) {
+        int b = a + 1;
+        for (int c = a + 2; c <= std::min(n - 1, a + maxSpan); ++c) {
+            bool fits = true;
+            for (int k = 0; k < across && fits; ++k) {
+                const float ha = h(a, k), hc = h(c, k);
+                for (int m = a + 1; m < c && fits; ++m) {
+                    const float t = static_cast<float>(m - a) / static_cast<float>(c - a);
+                    fits = std::fabs(ha + (hc - ha) * t - h(m, k)) <= tol;
+                }
+            }
+            if (!fits) break;
+            b = c;
+        }
+        kept.push_back(b);
+        a = b;
+    }
+    return kept;
+}
+
+}  // namespace
+
 void Terrain::RebuildMesh() {
-    Mesh& m = *mesh_;
-    const size_t n = static_cast<size_t>(hw_) * static_cast<size_t>(hl_);
-    m.vertices.resize(n);
-    m.normals.resize(n);
-    m.uv.resize(n);
-    m.colors.clear();
+    // Only the grid lines the shape needs: a flat meadow sampled finely for the mountains
+    // beside it is drawn with few, long triangles.
     const float sx = size.x / static_cast<float>(hw_ - 1);
     const float sz = size.z / static_cast<float>(hl_ - 1);
-    for (int z = 0; z < hl_; ++z)
-        for (int x = 0; x < hw_; ++x) {
-            const size_t i =
-                static_cast<size_t>(z) * static_cast<size_t>(hw_) + static_cast<size_t>(x);
+    const float tol = kMeshTolerance / std::max(size.y, 1e-6f);
+    const int spanX = std::max(1, static_cast<int>(kMaxTriangleSide / std::max(sx, 1e-6f)));
+    const int spanZ = std::max(1, static_cast<int>(kMaxTriangleSide / std::max(sz, 1e-6f)));
+    const std::vector<int> xs =
+        KeptLines(hw_, hl_, tol, spanX, [this](int x, int z) { return H(x, z); });
+    const std::vector<int> zs =
+        KeptLines(hl_, hw_, tol, spanZ, [this](int z, int x) { return H(x, z); });
+
+    Mesh& m = *mesh_;
+    const size_t cols = xs.size(), rows = zs.size();
+    m.vertices.resize(cols * rows);
+    m.normals.resize(cols * rows);
+    m.uv.resize(cols * rows);
+    m.colors.clear();
+    for (size_t r = 0; r < rows; ++r)
+        for (size_t c = 0; c < cols; ++c) {
+            const int x = xs[c], z = zs[r];
+            const size_t i = r * cols + c;
             m.vertices[i] = {static_cast<float>(x) * sx, H(x, z) * size.y,
                              static_cast<float>(z) * sz};
             // Central differences; the terrain shader shades each face flat anyway, these
@@ -179,13 +220,13 @@ void Terrain::RebuildMesh() {
                        static_cast<float>(z) / static_cast<float>(hl_ - 1)};
         }
     m.indices.clear();
-    m.indices.reserve(static_cast<size_t>(hw_ - 1) * static_cast<size_t>(hl_ - 1) * 6);
-    const auto cols = static_cast<uint32_t>(hw_);
-    for (int z = 0; z + 1 < hl_; ++z)
-        for (int x = 0; x + 1 < hw_; ++x) {
-            const uint32_t a = static_cast<uint32_t>(z) * cols + static_cast<uint32_t>(x);
-            const uint32_t b = a + 1, c = a + cols, d = c + 1;
-            for (uint32_t i : {a, c, d, a, d, b})
+    m.indices.reserve((cols - 1) * (rows - 1) * 6);
+    const auto stride = static_cast<uint32_t>(cols);
+    for (size_t r = 0; r + 1 < rows; ++r)
+        for (size_t c = 0; c + 1 < cols; ++c) {
+            const uint32_t a = static_cast<uint32_t>(r) * stride + static_cast<uint32_t>(c);
+            const uint32_t b = a + 1, cc = a + stride, d = cc + 1;
+            for (uint32_t i : {a, cc, d, a, d, b})
                 m.indices.push_back(i);
         }
     m.subMeshes.clear();

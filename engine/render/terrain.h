@@ -26,6 +26,9 @@ class Terrain : public Component {
 
     // World size; size.y is the height of a sample of value 1.
     Vector3 size{100, 20, 100};
+    // Off for ground whose own bumps throw no shadow worth its triangles in the shadow map; it
+    // still receives the shadows of everything on it.
+    bool castShadows = true;
 
     // Resizes both grids: heights become 0 and every alphamap sample weighs layer 0 only.
     // Each side is at least 2 height samples and 1 alphamap sample.
@@ -43,9 +46,16 @@ class Terrain : public Component {
                       const std::vector<float>& weights);
     std::vector<float> GetAlphamaps(int xBase, int zBase, int width, int length) const;
 
-    // Height of the drawn surface below a world point, in world units above the terrain's own
-    // y (so the world height is that plus transform()->position().y). Points outside take the
-    // nearest edge.
+    // The surface mesh leaves out grid lines where the heights beside them lie within this
+    // many world units of the line between their neighbours, up to triangles kMaxTriangleSide
+    // long: a fine grid costs triangles only where the shape needs them.
+    static constexpr float kMeshTolerance = 0.12f;
+    static constexpr float kMaxTriangleSide = 8.0f;
+
+    // Height of the surface through the samples below a world point, two triangles per grid
+    // cell, in world units above the terrain's own y (so the world height is that plus
+    // transform()->position().y); the drawn mesh keeps within kMeshTolerance of it. Points
+    // outside take the nearest edge.
     float SampleHeight(const Vector3& worldPos) const;
 
     // The layers' colours and textures live in the material (kind Terrain).

@@ -30,7 +30,8 @@ namespace {
 
 constexpr float kRadius = 20;  // quarter arc and straight length
 constexpr float kQuarterSweep = 90;
-constexpr int kArcSegments = 24;  // 3.75 degrees: the chord strays 0.01 from the arc
+// 9 degrees: the chord strays 0.06 from the arc, half a pixel at 1920 x 1080.
+constexpr int kArcSegments = 10;
 constexpr float kGauge = 3;
 constexpr float kBedTop = 0.3f;
 constexpr float kSleeperTop = 0.8f;
@@ -70,12 +71,15 @@ struct Path {
 
 // A cross-section swept along the whole piece; x is the offset to the outside of the curve
 // (to the right of travel on a straight piece, which is the same side).
-void Sweep(MeshBuilder& mb, const Path& path, const std::vector<Vector2>& profile) {
+// closed: the profile is a closed outline and the ends are capped; open: only the faces along
+// it (counter-clockwise faces outwards), for shapes whose underside nobody sees.
+void Sweep(MeshBuilder& mb, const Path& path, const std::vector<Vector2>& profile,
+           bool closed = true) {
     if (path.quarter) {
-        mb.ExtrudeAlongArc(profile, Vector3(0), kRadius, 180, kQuarterSweep, kArcSegments, true,
-                           true);
+        mb.ExtrudeAlongArc(profile, Vector3(0), kRadius, 180, kQuarterSweep, kArcSegments, closed,
+                           closed);
     } else {
-        mb.ExtrudeAlongLine(profile, Vector3(0), Vector3(0, 0, -kRadius), true, true);
+        mb.ExtrudeAlongLine(profile, Vector3(0), Vector3(0, 0, -kRadius), closed, closed);
     }
 }
 
@@ -96,11 +100,15 @@ void Along(MeshBuilder& mb, const Path& path, float offset, float y, float spaci
 void AddTrack(MeshBuilder& mb, const Path& path) {
     mb.SetColor(kSleeper);
     Along(mb, path, 0, (kBedTop + kSleeperTop) * 0.5f, 2, Vector3(5, kSleeperTop - kBedTop, 1));
+    // The rails: the web's two sides under a head; what lies on the sleepers is never seen.
     for (float side : {-kGauge * 0.5f, kGauge * 0.5f}) {
+        const float x0 = side - 0.22f, x1 = side + 0.22f, y0 = kSleeperTop, y1 = kRailTop - 0.12f;
         mb.SetColor(kSteel);
-        Sweep(mb, path, Rect(side - 0.22f, side + 0.22f, kSleeperTop, kRailTop - 0.12f));
+        Sweep(mb, path, {{x1, y0}, {x1, y1}}, false);
+        Sweep(mb, path, {{x0, y1}, {x0, y0}}, false);
+        const float h0 = side - 0.2f, h1 = side + 0.2f;
         mb.SetColor(kSteelTop);
-        Sweep(mb, path, Rect(side - 0.2f, side + 0.2f, kRailTop - 0.12f, kRailTop));
+        Sweep(mb, path, {{h1, y1}, {h1, kRailTop}, {h0, kRailTop}, {h0, y1}}, false);
     }
 }
 
@@ -109,7 +117,7 @@ std::shared_ptr<engine::Mesh> BuildBodyMesh(bool quarter, bool bridge) {
     MeshBuilder mb;
     if (!bridge) {
         mb.SetColor(kBallast);
-        Sweep(mb, path, {{-3.6f, 0}, {3.6f, 0}, {3.1f, kBedTop}, {-3.1f, kBedTop}});
+        Sweep(mb, path, {{3.6f, 0}, {3.1f, kBedTop}, {-3.1f, kBedTop}, {-3.6f, 0}}, false);
     } else {
         // Deck, plate girders, handrail on posts, and stone piers down into the water.
         mb.SetColor(kBridgeDark);

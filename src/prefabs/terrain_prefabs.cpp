@@ -52,6 +52,9 @@ TerrainGenerator* BuildLevelTerrain(engine::Scene& s) {
     ground->transform()->SetPosition(kOrigin);
     auto* terrain = ground->AddComponent<engine::Terrain>();
     terrain->size = kSize;
+    // The sun stands high over the player's shoulder: the gentle meadow throws no shadow, and
+    // the mountains' fall behind them, out of sight.
+    terrain->castShadows = false;
     terrain->SetResolution(kSamplesX, kSamplesZ, kSamplesX, kSamplesZ);
     auto& layers = terrain->layers();
     layers[0].color = Color::Hex(0x689C3F);  // meadow

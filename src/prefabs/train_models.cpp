@@ -62,7 +62,8 @@ struct WheelLook {
 // Two wheels on an axle at x, radius r, standing on the rails.
 void Axle(MeshBuilder& mb, float x, float r, const WheelLook& look = {}) {
     const float y = R + r;
-    const int seg = r > 0.7f ? 12 : 10;
+    // A few pixels across from the level camera: eight sides read as round.
+    const int seg = 8;
     for (float s : {-1.0f, 1.0f}) {
         const float z = s * 1.45f;
         CylZ(mb, look.tire, x, y, z, r, 0.26f, seg);

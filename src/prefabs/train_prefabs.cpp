@@ -1,6 +1,7 @@
 #include "prefabs/train_prefabs.h"
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/shadow_proxy.h"
 #include "engine/resources/resources.h"
 #include "prefabs/train_models.h"
 #include "trains/carriage_script.h"
@@ -58,6 +60,8 @@ constexpr float kCarriageEnd = 3.7f;
 
 // The level camera's rotation: signs and plates turn their faces (-Z) to it.
 const engine::Quaternion kFacingCamera = engine::Euler(20.5f, 90, 0);
+// Boxes in a vehicle's shadow stand-in: enough for a chimney, a cab and a roof to show.
+constexpr int kShadowSlices = 10;
 
 std::shared_ptr<engine::Material> Mat(const char* path) {
     return engine::Resources::Load<engine::Material>(path);
@@ -88,8 +92,15 @@ engine::MeshRenderer* VehicleRoot(engine::Scene& s, GameObject* root,
     auto* box = root->AddComponent<engine::BoxCollider>();
     box->center = Vector3(0, 0.6f, 0);
     box->size = Vector3(length, 3.8f, 3.0f);
-    MeshChild(s, root, "Body", m.body, Mat(kBodyMaterial));
-    return MeshChild(s, root, "ColorPart", m.paint, Mat(paintMaterial));
+    engine::MeshRenderer* body = MeshChild(s, root, "Body", m.body, Mat(kBodyMaterial));
+    engine::MeshRenderer* paint = MeshChild(s, root, "ColorPart", m.paint, Mat(paintMaterial));
+    // The shadow of the whole vehicle comes from a row of boxes along its outline.
+    static std::map<const engine::Mesh*, std::shared_ptr<engine::Mesh>> proxies;
+    std::shared_ptr<engine::Mesh>& proxy = proxies[m.body.get()];
+    if (!proxy) proxy = engine::SlicedShadowProxy({m.body.get(), m.paint.get()}, kShadowSlices);
+    body->shadowMesh = proxy;
+    paint->castShadows = false;
+    return paint;
 }
 
 // The smoke: a cone the locomotive tilts back with its speed (SmokeFromLoco turns the shape
