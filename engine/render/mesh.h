@@ -48,7 +48,8 @@ class Mesh {
     const Bounds& bounds() const { return bounds_; }
     void RecalculateBounds();
     // Normals from the triangles: smooth averages the faces around each shared vertex; flat
-    // gives every triangle its own three vertices and its face normal.
+    // gives every triangle its face normal, on corners of its own except where triangles of one
+    // flat face meet (same point, colour, uv and normal), which share theirs.
     void RecalculateNormals(bool smooth);
     void MarkChanged() {
         ++version_;

@@ -132,17 +132,17 @@ void MeshBuilder::Cylinder(const Vector3& baseCenter, float radius, float height
         }
     }
     if (!caps) return;
+    // A flat polygon: a fan from its first corner, two triangles fewer than from a centre.
     auto cap = [&](const Vector3& c, float r, const Vector3& n) {
         if (r <= 0) return;
-        const uint32_t centre = AddVertex(c, n, {0.5f, 0.5f});
         const auto ring = static_cast<uint32_t>(mesh_.vertices.size());
         for (int i = 0; i < segments; ++i) {
             Vector3 d = Radial(360.0f * static_cast<float>(i) / static_cast<float>(segments));
             AddVertex(c + d * r, n, {0.5f + d.x * 0.5f, 0.5f + d.z * 0.5f});
         }
-        for (int i = 0; i < segments; ++i)
-            AddFacing(centre, ring + static_cast<uint32_t>(i),
-                      ring + static_cast<uint32_t>((i + 1) % segments), n);
+        for (int i = 1; i + 1 < segments; ++i)
+            AddFacing(ring, ring + static_cast<uint32_t>(i), ring + static_cast<uint32_t>(i + 1),
+                      n);
     };
     cap(baseCenter, radius, {0, -1, 0});
     cap(top, topRadius, {0, 1, 0});

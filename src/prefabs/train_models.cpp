@@ -59,20 +59,37 @@ struct WheelLook {
     bool spokes = false;
 };
 
+// Wheels smaller than this (bogie wheels) are drawn as plain discs.
+constexpr float kSmallWheel = 0.55f;
+
 // Two wheels on an axle at x, radius r, standing on the rails.
 void Axle(MeshBuilder& mb, float x, float r, const WheelLook& look = {}) {
     const float y = R + r;
-    // A few pixels across from the level camera: eight sides read as round.
+    // A few pixels across from the level camera: eight sides read as round, and the spokes
+    // are flat strips on the outer face (nobody sees the inner one).
     const int seg = 8;
     for (float s : {-1.0f, 1.0f}) {
         const float z = s * 1.45f;
+        if (r < kSmallWheel && !look.spokes) {
+            // Under a bogie's side frame a small wheel is a dark disc of two or three pixels.
+            CylZ(mb, look.tire, x, y, z, r, 0.3f, 6);
+            continue;
+        }
         CylZ(mb, look.tire, x, y, z, r, 0.26f, seg);
         CylZ(mb, look.face, x, y, z, r * 0.8f, 0.3f, seg);
-        CylZ(mb, look.hub, x, y, z, r * 0.22f, 0.4f, 6);
+        CylZ(mb, look.hub, x, y, z, r * 0.22f, 0.4f, 4);
         if (look.spokes) {
-            for (float a : {0.0f, 45.0f, 90.0f, 135.0f})
-                Box(mb, look.tire, Vector3(x, y, z + s * 0.16f), Vector3(r * 1.55f, 0.09f, 0.03f),
-                    engine::Euler(0, 0, a));
+            mb.SetColor(look.tire);
+            const Vector3 c(x, y, z + s * 0.175f);
+            for (float a : {0.0f, 45.0f, 90.0f, 135.0f}) {
+                const Quaternion q = engine::Euler(0, 0, a);
+                const Vector3 u = q * Vector3(r * 0.775f, 0, 0), v = q * Vector3(0, 0.045f, 0);
+                // Corners clockwise seen from outside the wheel.
+                if (s > 0)
+                    mb.Quad(c - u - v, c + u - v, c + u + v, c - u + v);
+                else
+                    mb.Quad(c - v - u, c + v - u, c + v + u, c - v + u);
+            }
         }
     }
 }
@@ -101,10 +118,11 @@ void Buffers(MeshBuilder& mb, float x, float out, Color beam = kIron) {
     for (float s : {-1.0f, 1.0f}) {
         const float z = s * 1.0f;
         const float a = x, b = x + out * 0.3f;
-        CylX(mb, kIron, std::min(a, b), std::max(a, b), y, z, 0.12f, 6);
+        // A pixel or two across: square stems under round heads.
+        CylX(mb, kIron, std::min(a, b), std::max(a, b), y, z, 0.12f, 4);
         const float h = x + out * 0.3f;
         CylX(mb, kSteel, std::min(h, h + out * 0.06f), std::max(h, h + out * 0.06f), y, z, 0.22f,
-             8);
+             6);
     }
 }
 
@@ -129,14 +147,14 @@ VehicleMesh BuildLoco0() {
     Box(b, kIron, Vector3(1.6f, R + 0.95f, 0), Vector3(4.6f, 0.22f, 2.6f));
     Axle(b, 2.7f, 1.15f, light);
     Axle(b, 0.35f, 0.6f, light);
-    CylX(p, kPaint, 0.0f, 3.7f, 0.5f, 0, 0.82f, 12);
+    CylX(p, kPaint, 0.0f, 3.7f, 0.5f, 0, 0.82f, 8);
     for (float x : {0.9f, 1.9f, 2.9f})
-        CylX(b, kBrass, x, x + 0.12f, 0.5f, 0, 0.86f, 12);
-    CylX(b, kIron, 3.7f, 3.82f, 0.5f, 0, 0.84f, 12);
+        CylX(b, kBrass, x, x + 0.12f, 0.5f, 0, 0.86f, 8);
+    CylX(b, kIron, 3.7f, 3.82f, 0.5f, 0, 0.84f, 8);
     Box(b, kCopper, Vector3(-0.35f, 0.35f, 0), Vector3(0.9f, 1.9f, 1.9f));
     Box(b, kIron, Vector3(-0.35f, 1.34f, 0), Vector3(1.0f, 0.12f, 2.0f));
-    CylY(b, kIron, Vector3(3.45f, 1.0f, 0), 0.28f, 2.4f, 10);
-    CylY(b, kIron, Vector3(3.45f, 3.35f, 0), 0.42f, 0.22f, 10);
+    CylY(b, kIron, Vector3(3.45f, 1.0f, 0), 0.28f, 2.4f, 8);
+    CylY(b, kIron, Vector3(3.45f, 3.35f, 0), 0.42f, 0.22f, 8);
     for (float s : {-1.0f, 1.0f}) {
         Box(b, kIronLight, Vector3(1.45f, 0.05f, s * 1.05f), Vector3(1.7f, 0.36f, 0.36f),
             engine::Euler(0, 0, -32));
@@ -150,9 +168,9 @@ VehicleMesh BuildLoco0() {
     Axle(b, -3.55f, 0.55f, light);
     Axle(b, -1.95f, 0.55f, light);
     Box(b, kWood, Vector3(-2.75f, R + 1.2f, 0), Vector3(2.6f, 0.7f, 2.6f));
-    CylX(p, kPaint, -3.95f, -2.05f, 0.72f, 0, 0.62f, 10);
+    CylX(p, kPaint, -3.95f, -2.05f, 0.72f, 0, 0.62f, 8);
     for (float x : {-3.6f, -2.5f})
-        CylX(b, kIron, x, x + 0.1f, 0.72f, 0, 0.65f, 10);
+        CylX(b, kIron, x, x + 0.1f, 0.72f, 0, 0.65f, 8);
     Box(b, kWoodDark, Vector3(-1.75f, 0.4f, 0), Vector3(0.6f, 0.5f, 2.2f));
     Buffers(b, -4.05f, -1);
     PlatePost(b, Vector3(-3.0f, 1.3f, 0), 0.35f);
@@ -170,12 +188,12 @@ VehicleMesh BuildLoco1() {
     Axle(b, 0.6f, 0.85f, red);
     Axle(b, 2.6f, 0.85f, red);
     CouplingRods(b, 0.6f, 2.6f, R + 0.85f);
-    CylX(p, kPaint, 0.0f, 3.3f, 0.45f, 0, 0.85f, 12);
-    CylX(b, kIron, 3.3f, 3.9f, 0.45f, 0, 0.9f, 12);
+    CylX(p, kPaint, 0.0f, 3.3f, 0.45f, 0, 0.85f, 8);
+    CylX(b, kIron, 3.3f, 3.9f, 0.45f, 0, 0.9f, 8);
     CylY(b, kIron, Vector3(3.55f, 1.2f, 0), 0.26f, 1.9f, 10, 0.36f);
-    CylY(b, kIron, Vector3(3.55f, 3.1f, 0), 0.44f, 0.16f, 10);
-    CylY(b, kBrass, Vector3(1.7f, 1.1f, 0), 0.38f, 0.3f, 10);
-    Ball(b, kBrass, Vector3(1.7f, 1.4f, 0), 0.38f, 10, 5);
+    CylY(b, kIron, Vector3(3.55f, 3.1f, 0), 0.44f, 0.16f, 8);
+    CylY(b, kBrass, Vector3(1.7f, 1.1f, 0), 0.38f, 0.3f, 8);
+    Ball(b, kBrass, Vector3(1.7f, 1.4f, 0), 0.38f, 8, 4);
     CylY(b, kBrass, Vector3(0.4f, 1.15f, 0), 0.14f, 0.4f, 6);
     Buffers(b, 4.0f, 1, kBeam);
     // Cab: weatherboard with two spectacle windows, low side sheets, a roof on four posts.
@@ -217,19 +235,19 @@ VehicleMesh BuildLoco2() {
     Axle(b, 1.35f, 0.85f, red);
     CouplingRods(b, 0.0f, 1.35f, R + 0.85f);
     Box(b, kIronLight, Vector3(1.2f, -0.28f, 0), Vector3(3.6f, 0.1f, 3.2f));
-    CylX(p, kPaint, 0.2f, 2.9f, 0.55f, 0, 0.72f, 12);
-    CylX(b, kIron, 2.9f, 3.55f, 0.55f, 0, 0.78f, 12);
+    CylX(p, kPaint, 0.2f, 2.9f, 0.55f, 0, 0.72f, 8);
+    CylX(b, kIron, 2.9f, 3.55f, 0.55f, 0, 0.78f, 8);
     for (float s : {-1.0f, 1.0f})
         CylX(b, kIronLight, 2.55f, 3.35f, R + 1.05f, s * 1.35f, 0.28f, 8);
-    CylY(b, kIron, Vector3(3.2f, 1.2f, 0), 0.22f, 0.6f, 10);
+    CylY(b, kIron, Vector3(3.2f, 1.2f, 0), 0.22f, 0.6f, 8);
     CylY(b, kIron, Vector3(3.2f, 1.8f, 0), 0.25f, 0.7f, 10, 0.64f);
     CylY(b, kIron, Vector3(3.2f, 2.5f, 0), 0.64f, 0.15f, 10, 0.5f);
     Box(b, kIron, Vector3(3.5f, 1.62f, 0), Vector3(0.62f, 0.66f, 0.6f));
     Box(b, kBrass, Vector3(3.5f, 2.0f, 0), Vector3(0.7f, 0.1f, 0.68f));
     Box(b, kLamp, Vector3(3.82f, 1.62f, 0), Vector3(0.04f, 0.42f, 0.42f));
     for (float x : {1.0f, 2.1f}) {
-        CylY(b, kBrass, Vector3(x, 1.05f, 0), 0.3f, 0.35f, 10);
-        Ball(b, kBrass, Vector3(x, 1.4f, 0), 0.3f, 10, 5);
+        CylY(b, kBrass, Vector3(x, 1.05f, 0), 0.3f, 0.35f, 8);
+        Ball(b, kBrass, Vector3(x, 1.4f, 0), 0.3f, 8, 4);
     }
     CylY(b, kBrass, Vector3(2.6f, 1.2f, 0), 0.15f, 0.32f, 8, 0.24f);
     Buffers(b, 4.15f, 1);
@@ -268,14 +286,14 @@ VehicleMesh BuildLoco3() {
         Axle(b, x, 0.62f, red);
     CouplingRods(b, 0.2f, 1.9f, R + 0.62f);
     Axle(b, -0.75f, 0.42f);
-    CylX(p, kPaint, -0.4f, 3.45f, 0.75f, 0, 0.86f, 12);
+    CylX(p, kPaint, -0.4f, 3.45f, 0.75f, 0, 0.86f, 8);
     for (float x : {0.6f, 1.6f, 2.6f})
-        CylX(b, kBrass, x, x + 0.08f, 0.75f, 0, 0.89f, 12);
-    CylX(b, kIron, 3.45f, 4.05f, 0.75f, 0, 0.9f, 12);
-    CylX(b, kIronLight, 4.05f, 4.1f, 0.75f, 0, 0.62f, 12);
+        CylX(b, kBrass, x, x + 0.08f, 0.75f, 0, 0.89f, 8);
+    CylX(b, kIron, 3.45f, 4.05f, 0.75f, 0, 0.9f, 8);
+    CylX(b, kIronLight, 4.05f, 4.1f, 0.75f, 0, 0.62f, 8);
     CylY(b, kIron, Vector3(3.75f, 1.5f, 0), 0.3f, 0.55f, 10, 0.34f);
-    CylY(p, kPaint, Vector3(1.8f, 1.5f, 0), 0.35f, 0.2f, 10);
-    Ball(p, kPaint, Vector3(1.8f, 1.72f, 0), 0.35f, 10, 5);
+    CylY(p, kPaint, Vector3(1.8f, 1.5f, 0), 0.35f, 0.2f, 8);
+    Ball(p, kPaint, Vector3(1.8f, 1.72f, 0), 0.35f, 8, 4);
     for (float s : {-1.0f, 1.0f}) {
         Box(b, kIron, Vector3(3.7f, 1.1f, s * 1.55f), Vector3(0.9f, 1.4f, 0.06f));
         CylX(b, kIronLight, 3.0f, 3.8f, R + 1.15f, s * 1.42f, 0.32f, 8);
@@ -321,7 +339,7 @@ VehicleMesh BuildLoco4() {
     Box(b, kLamp, Vector3(4.0f, 0.95f, 0), Vector3(0.12f, 0.26f, 0.5f));
     Box(b, kRoofLight, Vector3(-0.9f, 2.58f, 0), Vector3(6.0f, 0.16f, 2.8f));
     for (float x : {-3.1f, -2.0f}) {
-        CylY(b, kIron, Vector3(x, 2.66f, 0), 0.45f, 0.12f, 10);
+        CylY(b, kIron, Vector3(x, 2.66f, 0), 0.45f, 0.12f, 8);
         CylY(b, kSteel, Vector3(x, 2.7f, 0), 0.15f, 0.12f, 6);
     }
     Box(b, kIron, Vector3(-0.6f, 2.75f, 0), Vector3(0.5f, 0.2f, 0.35f));
@@ -359,7 +377,7 @@ VehicleMesh BuildLoco5() {
     }
     Box(b, kCream, Vector3(4.01f, 0.5f, 0), Vector3(0.02f, 0.25f, 2.6f));
     for (float x : {-3.4f, -2.3f})
-        CylY(b, kIron, Vector3(x, 1.95f, 0), 0.5f, 0.1f, 10);
+        CylY(b, kIron, Vector3(x, 1.95f, 0), 0.5f, 0.1f, 8);
     Box(b, kIron, Vector3(0.3f, 2.1f, 0), Vector3(0.5f, 0.3f, 0.4f));
     Buffers(b, 4.05f, 1);
     Buffers(b, -4.05f, -1);
@@ -393,7 +411,7 @@ VehicleMesh BuildRepair() {
             Vector3(0.04f, 0.6f, 0.22f), engine::Euler(45, 0, 0));
     Box(p, kPaint, Vector3(0.7f, 0.6f, 0), Vector3(1.6f, 1.5f, 2.6f));
     // Crane.
-    CylY(b, white, Vector3(-1.8f, -0.1f, 0), 0.95f, 0.45f, 12);
+    CylY(b, white, Vector3(-1.8f, -0.1f, 0), 0.95f, 0.45f, 8);
     Box(p, kPaint, Vector3(-1.8f, 0.85f, 0), Vector3(1.6f, 1.1f, 1.8f));
     Box(b, kSafety, Vector3(-2.85f, 1.95f, 0), Vector3(2.7f, 0.3f, 0.35f),
         engine::Euler(0, 0, -34));
@@ -567,13 +585,13 @@ VehicleMesh BuildCar6() {
     Frame(b);
     TwoBogies(b);
     Box(b, kWoodDark, Vector3(0, -0.05f, 0), Vector3(6.8f, 0.12f, 3.2f));
-    CylX(p, kPaint, -3.2f, 3.2f, 0.95f, 0, 1.15f, 14);
+    CylX(p, kPaint, -3.2f, 3.2f, 0.95f, 0, 1.15f, 8);
     for (float x : {-3.3f, 3.2f})
-        CylX(b, kIronLight, x, x + 0.1f, 0.95f, 0, 1.0f, 14);
+        CylX(b, kIronLight, x, x + 0.1f, 0.95f, 0, 1.0f, 8);
     for (float x : {-1.6f, 1.5f})
-        CylX(b, kIron, x, x + 0.1f, 0.95f, 0, 1.18f, 14);
-    CylY(p, kPaint, Vector3(0, 1.8f, 0), 0.45f, 0.55f, 10);
-    CylY(b, kIron, Vector3(0, 2.35f, 0), 0.52f, 0.1f, 10);
+        CylX(b, kIron, x, x + 0.1f, 0.95f, 0, 1.18f, 8);
+    CylY(p, kPaint, Vector3(0, 1.8f, 0), 0.45f, 0.55f, 8);
+    CylY(b, kIron, Vector3(0, 2.35f, 0), 0.52f, 0.1f, 8);
     for (float s : {-1.0f, 1.0f}) {
         for (float x : {0.6f, 0.9f})
             Box(b, kIron, Vector3(x, 0.9f, s * 1.25f), Vector3(0.05f, 2.0f, 0.05f));

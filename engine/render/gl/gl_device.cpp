@@ -16,7 +16,8 @@ struct GlRenderDevice::Program {
     // Uniform locations (-1 where the variant has none).
     GLint viewProj = -1, uvST = -1, color = -1, toLight = -1, lightColor = -1, ambientSky = -1,
           ambientGround = -1, cameraPos = -1, fog = -1, fogColor = -1, layerColor = -1,
-          layerTile = -1, screen = -1, shadowMatrix = -1, shadow = -1;
+          layerTile = -1, screen = -1, shadowMatrix = -1, shadow = -1, textured = -1,
+          layerTextured = -1;
 
     ~Program() {
         if (id) glDeleteProgram(id);
@@ -95,6 +96,8 @@ std::unique_ptr<GlRenderDevice::Program> Link(ShaderKind kind, const std::string
     p->fogColor = loc("uFogColor");
     p->layerColor = loc("uLayerColor");
     p->layerTile = loc("uLayerTile");
+    p->textured = loc("uTextured");
+    p->layerTextured = loc("uLayerTextured");
     p->screen = loc("uScreen");
     p->shadowMatrix = loc("uShadowMatrix");
     p->shadow = loc("uShadow");
@@ -468,7 +471,7 @@ void GlRenderDevice::DrawMeshes(const Mesh& mesh, int subMesh, const Matrix4* wo
     if (material.kind == Material::Kind::Terrain) {
         glActiveTexture(GL_TEXTURE1);
         Texture(material.control.get());
-        float colors[16], tiles[4];
+        float colors[16], tiles[4], textured[4];
         for (int i = 0; i < 4; ++i) {
             const TerrainLayer& l = material.layers[static_cast<size_t>(i)];
             glActiveTexture(static_cast<GLenum>(GL_TEXTURE2 + i));
@@ -478,13 +481,17 @@ void GlRenderDevice::DrawMeshes(const Mesh& mesh, int subMesh, const Matrix4* wo
             colors[i * 4 + 2] = l.color.b;
             colors[i * 4 + 3] = l.color.a;
             tiles[i] = 1.0f / std::max(l.tileSize, 1e-3f);
+            textured[i] = l.texture && l.texture->width() > 0 ? 1.0f : 0.0f;
         }
         glUniform4fv(p->layerColor, 4, colors);
         glUniform4f(p->layerTile, tiles[0], tiles[1], tiles[2], tiles[3]);
+        if (p->layerTextured >= 0) glUniform4fv(p->layerTextured, 1, textured);
         glActiveTexture(GL_TEXTURE0);
     } else {
         glActiveTexture(GL_TEXTURE0);
         Texture(material.texture.get());
+        const bool textured = material.texture && material.texture->width() > 0;
+        if (p->textured >= 0) glUniform1f(p->textured, textured ? 1.0f : 0.0f);
     }
     glBindVertexArray(g->vao);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,

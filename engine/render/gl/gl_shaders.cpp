@@ -22,7 +22,11 @@ out vec2 vUv;
 void main() {
     vec4 world = aModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    // The inverse transpose up to scale (the cofactors): three cross products, where an
+    // inverse per vertex costs software renderers dearly. The fragment stage normalises.
+    mat3 m = mat3(aModel);
+    mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    vNormal = cof * aNormal * sign(dot(m[0], cof[0]));
     vColor = aColor;
     vUv = aUv * uUvST.xy + uUvST.zw;
     gl_Position = uViewProj * world;
@@ -36,6 +40,7 @@ in vec4 vColor;
 in vec2 vUv;
 uniform vec4 uColor;
 uniform sampler2D uTex;
+uniform float uTextured;  // 0: no texture, the colours alone (a fetch saved per pixel)
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
@@ -55,7 +60,8 @@ uniform sampler2D uLayer1;
 uniform sampler2D uLayer2;
 uniform sampler2D uLayer3;
 uniform vec4 uLayerColor[4];
-uniform vec4 uLayerTile;  // 1 / tile size of each layer
+uniform vec4 uLayerTile;      // 1 / tile size of each layer
+uniform vec4 uLayerTextured;  // 1 where the layer has a texture, 0 where its colour is all
 #endif
 layout(location = 0) out vec4 oColor;
 
@@ -95,16 +101,18 @@ void main() {
 #ifdef TERRAIN
     vec4 w = texture(uControl, vUv);
     vec2 p = vWorld.xz;
-    vec3 albedo = w.r * uLayerColor[0].rgb * texture(uLayer0, p * uLayerTile.x).rgb
-                + w.g * uLayerColor[1].rgb * texture(uLayer1, p * uLayerTile.y).rgb
-                + w.b * uLayerColor[2].rgb * texture(uLayer2, p * uLayerTile.z).rgb
-                + w.a * uLayerColor[3].rgb * texture(uLayer3, p * uLayerTile.w).rgb;
+    vec3 t0 = uLayerTextured.x > 0.5 ? texture(uLayer0, p * uLayerTile.x).rgb : vec3(1.0);
+    vec3 t1 = uLayerTextured.y > 0.5 ? texture(uLayer1, p * uLayerTile.y).rgb : vec3(1.0);
+    vec3 t2 = uLayerTextured.z > 0.5 ? texture(uLayer2, p * uLayerTile.z).rgb : vec3(1.0);
+    vec3 t3 = uLayerTextured.w > 0.5 ? texture(uLayer3, p * uLayerTile.w).rgb : vec3(1.0);
+    vec3 albedo = w.r * uLayerColor[0].rgb * t0 + w.g * uLayerColor[1].rgb * t1
+                + w.b * uLayerColor[2].rgb * t2 + w.a * uLayerColor[3].rgb * t3;
     // One normal per triangle, from the screen-space slopes of the position: low-poly facets
     // without duplicating the height grid's vertices.
     vec3 n = normalize(cross(dFdy(vWorld), dFdx(vWorld)));
     oColor = vec4(Fog(Shade(albedo * uColor.rgb, n)), 1.0);
 #else
-    vec4 base = uColor * vColor * texture(uTex, vUv);
+    vec4 base = uColor * vColor * (uTextured > 0.5 ? texture(uTex, vUv) : vec4(1.0));
 #ifdef UNLIT
     oColor = vec4(Fog(base.rgb), base.a);
 #else

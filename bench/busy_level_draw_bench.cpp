@@ -1,0 +1,88 @@
+// The busy level (bench/busy_level.h) drawn in a real GL context (run it under Xvfb, or on a
+// desktop), against an empty frame (clear and swap) measured in the same run, at 1280 x 720 and
+// 1920 x 1080. The simulation steps headless; each timed frame is that step's picture rendered
+// and swapped, waited for with glFinish. Reports the median times, their ratio, and the draw
+// calls and triangles of a frame.
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include "bench/busy_level.h"
+#include "engine/app/sdl/sdl_backend.h"
+#include "engine/render/gl/gl_device.h"
+#include "engine/render/scene_renderer.h"
+
+using namespace engine;
+using busy::BusyLevel;
+
+namespace {
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void BM_BusyLevelDrawn(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    if (!DisplayAvailable()) {
+        state.SkipWithError("no display: run under Xvfb");
+        return;
+    }
+    SdlBackend window;
+    if (std::string err = window.Init(w, h); !err.empty()) {
+        state.SkipWithError(err.c_str());
+        return;
+    }
+    window.SetClearOnPresent(false);
+    SDL_GL_SetSwapInterval(0);  // measure the work, not the display's refresh
+    {
+        GlRenderDevice device;
+        if (!device.error().empty()) {
+            state.SkipWithError(device.error().c_str());
+            return;
+        }
+        using Clock = std::chrono::steady_clock;
+        auto timed = [&](auto&& draw) {
+            const auto t0 = Clock::now();
+            draw();
+            SDL_GL_SwapWindow(window.window());
+            glFinish();
+            return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        };
+        BusyLevel level(busy::kLines, w, h);
+        const double travelled0 = BusyLevel::Travelled();
+        SceneRenderer renderer;
+        for (int i = 0; i < 5; ++i)  // first uploads
+            timed([&] { renderer.Render(device, w, h); });
+        // Empty and drawn frames taken in turn, so that both see the same machine.
+        std::vector<double> empty, full;
+        for (auto _ : state) {
+            empty.push_back(timed([&] {
+                device.BeginFrame(w, h);
+                device.Clear(Color::Hex(0x87B5D9));
+                device.EndFrame();
+            }));
+            level.app->Frame();
+            full.push_back(timed([&] { renderer.Render(device, w, h); }));
+        }
+        if (!(BusyLevel::Travelled() > travelled0)) state.SkipWithError("the trains stood still");
+        const double e = Median(empty), f = Median(full);
+        state.counters["empty_ms"] = e;
+        state.counters["frame_ms"] = f;
+        state.counters["ratio_to_empty"] = e > 0 ? f / e : 0;
+        state.counters["draw_calls"] = renderer.stats().drawCalls;
+        state.counters["shadow_draw_calls"] = renderer.stats().shadowDrawCalls;
+        state.counters["triangles"] = renderer.stats().triangles;
+    }
+}
+BENCHMARK(BM_BusyLevelDrawn)
+    ->ArgNames({"w", "h"})
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(120);
+
+}  // namespace
+
+BENCHMARK_MAIN();
