@@ -116,12 +116,13 @@ bool App::Frame() {
         scene->RunUpdate();
         scene->RunScheduler();
         auto* tweens = scene->FindService<TweenManager>();
+        // Asked before the step, so that the step that ends a tween is drawn too.
+        changing = changing || scene->scheduler().ranLastRun() > 0 ||
+                   (tweens && tweens->advancing());
         if (tweens) tweens->Update();
         scene->RunLateUpdate();
         if (auto* physics = scene->FindService<PhysicsWorld>()) physics->DispatchTriggers();
         scene->ProcessDestroys();
-        changing = changing || scene->scheduler().ranLastRun() > 0 ||
-                   (tweens && tweens->advancing());
         due = Input::pending() || SceneManager::HasPendingLoad() ||
               scene->scheduler().IdleFor(kMaxIdleSeconds) <= 0;
     }

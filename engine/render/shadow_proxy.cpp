@@ -1,6 +1,7 @@
 #include "engine/render/shadow_proxy.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/render/mesh_builder.h"
@@ -23,12 +24,23 @@ std::shared_ptr<Mesh> SlicedShadowProxy(const std::vector<const Mesh*>& meshes, 
         Vector3 lo{std::numeric_limits<float>::max()}, hi{std::numeric_limits<float>::lowest()};
     };
     std::vector<Span> spans(static_cast<size_t>(slices));
+    // Every triangle counts in each slice it crosses, with its whole height and width: a long
+    // flat side has no vertices in the middle slices but covers them all the same.
     for (const Mesh* m : meshes)
-        for (const Vector3& v : m->vertices) {
-            const int i = std::clamp(static_cast<int>((v.x - x0) / step), 0, slices - 1);
-            Span& s = spans[static_cast<size_t>(i)];
-            s.lo = glm::min(s.lo, v);
-            s.hi = glm::max(s.hi, v);
+        for (size_t k = 0; k + 2 < m->indices.size(); k += 3) {
+            const Vector3& a = m->vertices[m->indices[k]];
+            const Vector3& b = m->vertices[m->indices[k + 1]];
+            const Vector3& c = m->vertices[m->indices[k + 2]];
+            const Vector3 lo = glm::min(a, glm::min(b, c)), hi = glm::max(a, glm::max(b, c));
+            const int first = std::clamp(static_cast<int>((lo.x - x0) / step), 0, slices - 1);
+            // A triangle that only touches a slice's edge stays out of it.
+            const int last =
+                std::clamp(static_cast<int>(std::ceil((hi.x - x0) / step)) - 1, first, slices - 1);
+            for (int i = first; i <= last; ++i) {
+                Span& s = spans[static_cast<size_t>(i)];
+                s.lo = glm::min(s.lo, lo);
+                s.hi = glm::max(s.hi, hi);
+            }
         }
     for (int i = 0; i < slices; ++i) {
         Span s = spans[static_cast<size_t>(i)];

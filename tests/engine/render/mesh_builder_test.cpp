@@ -146,16 +146,16 @@ TEST(MeshBuilder, SleepersAlongAnArcAreEvenlySpacedAcrossTheTrack) {
     auto m = b.Build();
     const float arc = radius * 90 * kDeg2Rad;
     const size_t count = static_cast<size_t>(std::lround(arc / 2));
-    ASSERT_EQ(m->vertexCount(), count * 36);  // 12 flat triangles a box
+    ASSERT_EQ(m->vertexCount(), count * 24);  // six flat faces of four corners a box
     for (size_t k = 0; k < count; ++k) {
         // Each box's centre is at the radius, and its long side points at the centre.
         Vector3 sum(0), lo(1e9f), hi(-1e9f);
-        for (size_t i = k * 36; i < (k + 1) * 36; ++i)
+        for (size_t i = k * 24; i < (k + 1) * 24; ++i)
             sum += m->vertices[i];
-        const Vector3 c = sum / 36.0f;
+        const Vector3 c = sum / 24.0f;
         EXPECT_NEAR(std::sqrt(c.x * c.x + c.z * c.z), radius, 1e-3f);
         float maxRadial = 0;
-        for (size_t i = k * 36; i < (k + 1) * 36; ++i) {
+        for (size_t i = k * 24; i < (k + 1) * 24; ++i) {
             const Vector3 d = m->vertices[i] - c;
             maxRadial =
                 std::max(maxRadial, std::fabs(glm::dot(d, glm::normalize(Vector3(c.x, 0, c.z)))));
@@ -183,4 +183,25 @@ TEST(MeshBuilder, SubMeshesColoursAndGridPlane) {
     }
     EXPECT_NEAR(m->bounds().extents.x, 5.0f, 1e-5f);
     EXPECT_NEAR(m->bounds().extents.z, 2.0f, 1e-5f);
+}
+
+// Flat faces share their corners (a quad is four vertices, not six) but never across an edge
+// where the normal or colour changes; caps are fans from a corner.
+TEST(MeshBuilder, FlatFacesShareCornersOnlyWithinAFace) {
+    MeshBuilder b;
+    b.Box({0, 0, 0}, {1, 2, 3});
+    auto box = b.Build();
+    EXPECT_EQ(box->triangleCount(), 12u);
+    EXPECT_EQ(box->vertexCount(), 24u);
+    MeshBuilder c;
+    c.SetColor(Color::Hex(0xFF0000));
+    c.Box({0, 0, 0}, {1, 1, 1});
+    c.SetColor(Color::Hex(0x00FF00));
+    c.Box({0, 0, 0}, {1, 1, 1});  // the same corners in another colour stay apart
+    EXPECT_EQ(c.Build()->vertexCount(), 48u);
+    MeshBuilder d;
+    d.Cylinder({0, 0, 0}, 1, 2, 8);
+    auto cyl = d.Build();
+    EXPECT_EQ(cyl->triangleCount(), 8u * 2 + 2 * 6);
+    EXPECT_EQ(cyl->vertexCount(), 8u * 4 + 2 * 8);
 }

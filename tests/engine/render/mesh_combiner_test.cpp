@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_combiner.h"
 #include "engine/render/mesh_renderer.h"
@@ -18,7 +20,13 @@ TEST(MeshCombiner, CopiesEachInstancesSubMeshMovedByItsTransform) {
     const Matrix4 a = TRS({10, 0, 0}, Euler(0, 90, 0), Vector3(1));
     const Matrix4 c = TRS({0, 0, -5}, {1, 0, 0, 0}, Vector3(2));
     auto m = CombineMeshes({{two.get(), 0, a}, {two.get(), 1, c}, {nullptr, 0, a}});
-    EXPECT_EQ(m->vertexCount(), static_cast<size_t>(box.indexCount + ball.indexCount));
+    // Each instance brings the corners its sub-mesh uses, once each.
+    auto corners = [&](Mesh::SubMesh sm) {
+        std::set<uint32_t> used(two->indices.begin() + sm.firstIndex,
+                                two->indices.begin() + sm.firstIndex + sm.indexCount);
+        return used.size();
+    };
+    EXPECT_EQ(m->vertexCount(), corners(box) + corners(ball));
     EXPECT_EQ(m->indices.size(), static_cast<size_t>(box.indexCount + ball.indexCount));
     // Positions: the first block is the box moved to x = 10, the second the ball scaled by 2.
     for (uint32_t i = 0; i < box.indexCount; ++i) {

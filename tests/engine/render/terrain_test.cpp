@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/terrain.h"
 #include "support/test_app.h"
 
@@ -79,4 +82,63 @@ TEST(Terrain, SampleHeightFollowsTheDrawnTriangles) {
     t->SetHeights(0, 0, 5, 3, h);
     EXPECT_FLOAT_EQ(t->SampleHeight(o + Vector3(400, 0, 400)), 5.0f);
     EXPECT_FLOAT_EQ(t->mesh().vertices[14].y, 5.0f);  // the mesh followed the change
+}
+
+// A finely sampled terrain is drawn with only the grid lines its shape needs, and the drawn
+// surface stays within the tolerance of the samples' own surface everywhere.
+TEST(Terrain, TheMeshLeavesOutFlatGridLinesButKeepsTheShape) {
+    TestApp app;
+    GameObject* g = app.scene().CreateObject("fine");
+    auto* t = g->AddComponent<Terrain>();
+    t->size = {100, 10, 60};
+    const int W = 201, L = 31;  // 0.5 x 2 units apart
+    t->SetResolution(W, L, 8, 8);
+    // Flat, but for a ridge along Z at x = 30 and a gentle wave along X beyond x = 60.
+    std::vector<float> h(static_cast<size_t>(W) * L, 0.2f);
+    for (int z = 0; z < L; ++z)
+        for (int x = 0; x < W; ++x) {
+            const float wx = static_cast<float>(x) * 0.5f;
+            float v = 0.2f;
+            if (x == 60) v = 0.6f;
+            if (wx > 60) v += 0.05f * std::sin(wx * 0.4f);
+            h[static_cast<size_t>(z) * W + static_cast<size_t>(x)] = v;
+        }
+    t->SetHeights(0, 0, W, L, h);
+    const Mesh& m = t->mesh();
+    EXPECT_LT(m.triangleCount(), static_cast<size_t>((W - 1) * (L - 1) * 2) / 3);
+
+    // The mesh is a grid of the kept lines: read the columns and rows back from its vertices.
+    std::vector<float> xs, zs;
+    for (const Vector3& v : m.vertices) {
+        if (std::find(xs.begin(), xs.end(), v.x) == xs.end()) xs.push_back(v.x);
+        if (std::find(zs.begin(), zs.end(), v.z) == zs.end()) zs.push_back(v.z);
+    }
+    std::sort(xs.begin(), xs.end());
+    std::sort(zs.begin(), zs.end());
+    ASSERT_EQ(xs.size() * zs.size(), m.vertexCount());
+    EXPECT_NE(std::find(xs.begin(), xs.end(), 30.0f), xs.end()) << "the ridge's line is kept";
+    for (size_t i = 1; i < xs.size(); ++i)
+        EXPECT_LE(xs[i] - xs[i - 1], Terrain::kMaxTriangleSide + 1e-4f);
+    auto meshHeight = [&](float x, float z) {
+        const size_t c = std::min<size_t>(
+            std::upper_bound(xs.begin(), xs.end(), x) - xs.begin() - 1, xs.size() - 2);
+        const size_t r = std::min<size_t>(
+            std::upper_bound(zs.begin(), zs.end(), z) - zs.begin() - 1, zs.size() - 2);
+        const Vector3& a = m.vertices[r * xs.size() + c];
+        const Vector3& b = m.vertices[r * xs.size() + c + 1];
+        const Vector3& cc = m.vertices[(r + 1) * xs.size() + c];
+        const Vector3& d = m.vertices[(r + 1) * xs.size() + c + 1];
+        const float fx = (x - a.x) / (b.x - a.x), fz = (z - a.z) / (cc.z - a.z);
+        // The same split as the samples' cells: along the diagonal a-d.
+        return fz > fx ? a.y + fx * (d.y - cc.y) + fz * (cc.y - a.y)
+                       : a.y + fx * (b.y - a.y) + fz * (d.y - b.y);
+    };
+    float worst = 0;
+    for (int z = 0; z < L; ++z)
+        for (int x = 0; x < W; ++x) {
+            const float wx = static_cast<float>(x) * 0.5f, wz = static_cast<float>(z) * 2.0f;
+            worst = std::max(worst, std::fabs(meshHeight(wx, wz) -
+                                              h[static_cast<size_t>(z) * W + x] * t->size.y));
+        }
+    EXPECT_LE(worst, 2 * Terrain::kMeshTolerance);
 }
