@@ -24,15 +24,21 @@ uint64_t Transform::version() const {
     return version_;
 }
 
+// Setting the value a transform already has changes nothing: the caches that watch it (world
+// matrices, renderer bounds, colliders, the loop's still-scene check) stay valid.
 void Transform::SetLocalPosition(const Vector3& p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     MarkDirty();
 }
 void Transform::SetLocalRotation(const Quaternion& q) {
-    localRotation_ = glm::normalize(q);
+    const Quaternion n = glm::normalize(q);
+    if (n == localRotation_) return;
+    localRotation_ = n;
     MarkDirty();
 }
 void Transform::SetLocalScale(const Vector3& s) {
+    if (s == localScale_) return;
     localScale_ = s;
     MarkDirty();
 }

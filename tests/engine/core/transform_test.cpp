@@ -92,3 +92,20 @@ TEST(Transform, SiblingOrderAndNoCycles) {
 }
 
 }  // namespace
+
+// Setting the value a transform already has is no change: nothing that watches its version
+// (world matrices, bounds, colliders, the loop's still-scene check) has to redo its work.
+TEST(Transform, SettingTheSameValueIsNoChange) {
+    Scene s("t");
+    Transform* t = s.CreateObject("still")->transform();
+    t->SetLocalPosition({1, 2, 3});
+    t->SetLocalRotation(Euler(0, 30, 0));
+    t->SetLocalScale({2, 2, 2});
+    const uint64_t v = t->version();
+    t->SetLocalPosition({1, 2, 3});
+    t->SetLocalRotation(Euler(0, 30, 0));
+    t->SetLocalScale({2, 2, 2});
+    EXPECT_EQ(t->version(), v);
+    t->SetLocalPosition({1, 2, 3.5f});
+    EXPECT_GT(t->version(), v);
+}
