@@ -149,6 +149,7 @@ bool App::Frame() {
         sample.drawCalls = rs.drawCalls;
         sample.shadowDrawCalls = rs.shadowDrawCalls;
         sample.triangles = rs.triangles;
+        if (stats_.drawnFrames() == 0) stats_.SetFirstFrameMs(MsSinceStart());
     }
     Record(sample);
     // A frame that changed something is followed by another at once: it shows whether the

@@ -2,9 +2,20 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
 
 namespace engine {
+
+namespace {
+const std::chrono::steady_clock::time_point g_programStart = std::chrono::steady_clock::now();
+}  // namespace
+
+double MsSinceStart() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                     g_programStart)
+        .count();
+}
 
 void FrameStats::Add(const FrameSample& s) {
     ++frames_;
@@ -42,6 +53,8 @@ std::string FrameStats::Report(const std::string& prefix) const {
     figure("shadow_draw_calls", shadowDrawCalls_, true, 1);
     figure("triangles", triangles_, true, 0);
     figure("objects", objects_, false, 0);
+    std::snprintf(line, sizeof line, "%s first_frame_ms %.1f\n", prefix.c_str(), firstFrameMs_);
+    out += line;
     std::snprintf(line, sizeof line, "%s peak_memory_mib %.1f\n", prefix.c_str(),
                   static_cast<double>(PeakMemoryBytes()) / (1024.0 * 1024.0));
     out += line;

@@ -43,15 +43,23 @@ class FrameStats {
     const Figure& shadowDrawCalls() const { return shadowDrawCalls_; }
     const Figure& triangles() const { return triangles_; }
     const Figure& objects() const { return objects_; }
+    // Milliseconds from the program's start to the end of its first drawn frame (0: none yet).
+    double firstFrameMs() const { return firstFrameMs_; }
+    void SetFirstFrameMs(double ms) { firstFrameMs_ = ms; }
 
-    // One line per figure, each "<prefix> <name> avg <value> worst <value>" (frames and peak
-    // memory: "<prefix> frames <run> drawn <drawn>", "<prefix> peak_memory_mib <value>").
+    // One line per figure, each "<prefix> <name> avg <value> worst <value>" (frames, the first
+    // frame and peak memory: "<prefix> frames <run> drawn <drawn>", "<prefix> first_frame_ms
+    // <value>", "<prefix> peak_memory_mib <value>").
     std::string Report(const std::string& prefix) const;
 
   private:
     int64_t frames_ = 0, drawn_ = 0;
     Figure frame_, sim_, draw_, drawCalls_, shadowDrawCalls_, triangles_, objects_;
+    double firstFrameMs_ = 0;
 };
+
+// Milliseconds since the program started (its static data was set up).
+double MsSinceStart();
 
 // The most memory this process has held at once (resident set), in bytes; 0 where unknown.
 uint64_t PeakMemoryBytes();

@@ -205,6 +205,9 @@ void Canvas::BuildDrawList(UiDrawList& out) {
         if (!g || !e.drawn) continue;
         Color multiply = g->tint();
         multiply.a *= e.alpha;
+        // A fully transparent layer (a faded-out fader, a catcher of taps) still takes taps but
+        // costs no fill.
+        if (multiply.a <= 0) continue;
         UiMeshBuilder mesh(quads_, g->transform()->localToWorldMatrix(),
                            e.clipped ? &e.clip : nullptr, multiply, scale);
         g->PopulateMesh(mesh, e.rect);

@@ -104,15 +104,34 @@ std::shared_ptr<engine::Sprite> Draw(bool quarter, int32_t rotation) {
         layers.push_back({toPixels(line(side, 0, length, kPathSteps)), std::max(0.3f * scale, 1.4f),
                           Color::Hex(0x3E454E)});
 
+    // Each layer's distance to its nearest segment, measured only near each segment: a pixel
+    // farther than the half width and half a pixel from every segment is not covered anyway.
+    const size_t n = static_cast<size_t>(kIconSize) * kIconSize;
+    std::vector<std::vector<float>> dist(layers.size(), std::vector<float>(n, 1e9f));
+    for (size_t li = 0; li < layers.size(); ++li) {
+        const float reach = layers[li].halfWidth + 1.0f;
+        for (const Segment& s : layers[li].segments) {
+            const Vector2 lo = glm::min(s.a, s.b) - Vector2(reach),
+                          hi = glm::max(s.a, s.b) + Vector2(reach);
+            const int x0 = std::max(0, static_cast<int>(std::floor(lo.x)));
+            const int x1 = std::min(kIconSize - 1, static_cast<int>(std::ceil(hi.x)));
+            const int y0 = std::max(0, static_cast<int>(std::floor(lo.y)));
+            const int y1 = std::min(kIconSize - 1, static_cast<int>(std::ceil(hi.y)));
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) {
+                    const Vector2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+                    float& d = dist[li][static_cast<size_t>(y) * kIconSize + x];
+                    d = std::min(d, DistanceToSegment(p, s));
+                }
+        }
+    }
     auto tex = std::make_shared<engine::Texture2D>(kIconSize, kIconSize, Color::Clear());
     for (int y = 0; y < kIconSize; ++y) {
         for (int x = 0; x < kIconSize; ++x) {
-            const Vector2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
             Color out = Color::Clear();
-            for (const Layer& l : layers) {
-                float d = 1e9f;
-                for (const Segment& s : l.segments)
-                    d = std::min(d, DistanceToSegment(p, s));
+            for (size_t li = 0; li < layers.size(); ++li) {
+                const Layer& l = layers[li];
+                const float d = dist[li][static_cast<size_t>(y) * kIconSize + x];
                 const float cover = std::clamp(l.halfWidth - d + 0.5f, 0.0f, 1.0f);
                 if (cover <= 0) continue;
                 // Paint over what is below, keeping the coverage as alpha at the outer edge.

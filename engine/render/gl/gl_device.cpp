@@ -119,12 +119,9 @@ void SetRgb(GLint loc, const Color& c) {
 
 GlRenderDevice::GlRenderDevice() {
     desktop_ = epoxy_is_desktop_gl();
+    // The lit program shows at once whether this GL compiles our shaders; the others are made
+    // when a frame first needs them, so a start does not wait for programs it does not use.
     lit_ = Link(ShaderKind::Mesh, "#define LIT\n", desktop_, error_);
-    if (error_.empty()) unlit_ = Link(ShaderKind::Mesh, "#define UNLIT\n", desktop_, error_);
-    if (error_.empty()) terrain_ = Link(ShaderKind::Mesh, "#define TERRAIN\n", desktop_, error_);
-    if (error_.empty()) shadow_ = Link(ShaderKind::Shadow, "", desktop_, error_);
-    if (error_.empty()) quads_ = Link(ShaderKind::Quads, "", desktop_, error_);
-    if (error_.empty()) ui_ = Link(ShaderKind::Ui, "", desktop_, error_);
     if (!error_.empty()) std::fprintf(stderr, "railwright: %s\n", error_.c_str());
 
     glGenBuffers(1, &instanceVbo_);
@@ -425,6 +422,15 @@ void GlRenderDevice::BeginCamera(const CameraParams& camera, const LightParams& 
     if (mask) glClear(mask);
 }
 
+GlRenderDevice::Program* GlRenderDevice::Get(std::unique_ptr<Program>& slot, int kind,
+                                              const char* defines) {
+    if (!slot && error_.empty()) {
+        slot = Link(static_cast<ShaderKind>(kind), defines, desktop_, error_);
+        if (!error_.empty()) std::fprintf(stderr, "railwright: %s\n", error_.c_str());
+    }
+    return slot.get();
+}
+
 void GlRenderDevice::Use(Program& p) {
     if (current_ != &p) {
         glUseProgram(p.id);
@@ -454,9 +460,13 @@ void GlRenderDevice::DrawMeshes(const Mesh& mesh, int subMesh, const Matrix4* wo
     if (!error_.empty() || count == 0) return;
     const Mesh::SubMesh sm = mesh.GetSubMesh(subMesh);
     if (sm.indexCount == 0) return;
-    Program* p = material.kind == Material::Kind::Unlit     ? unlit_.get()
-                 : material.kind == Material::Kind::Terrain ? terrain_.get()
-                                                            : lit_.get();
+    Program* p =
+        material.kind == Material::Kind::Unlit
+            ? Get(unlit_, static_cast<int>(ShaderKind::Mesh), "#define UNLIT\n")
+        : material.kind == Material::Kind::Terrain
+            ? Get(terrain_, static_cast<int>(ShaderKind::Mesh), "#define TERRAIN\n")
+            : lit_.get();
+    if (!p) return;
     Use(*p);
     GpuMesh* g = Upload(mesh);
     const bool transparent = material.kind == Material::Kind::Transparent;
@@ -507,6 +517,7 @@ void GlRenderDevice::Instances(const Matrix4* worlds, size_t count) {
 
 void GlRenderDevice::BeginShadowPass(const Matrix4& lightViewProjection) {
     if (!shadowFbo_ || !error_.empty()) return;
+    if (!Get(shadow_, static_cast<int>(ShaderKind::Shadow), "")) return;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     SetDepthWrite(true);
@@ -563,6 +574,7 @@ void GlRenderDevice::EnsureQuadIndices(size_t quads) {
 void GlRenderDevice::DrawWorldQuads(const WorldVertex* vertices, size_t quadCount,
                                     const Texture2D* texture, QuadBlend blend) {
     if (!error_.empty() || quadCount == 0) return;
+    if (!Get(quads_, static_cast<int>(ShaderKind::Quads), "")) return;
     Use(*quads_);
     SetBlend(blend == QuadBlend::Additive ? 2 : 1);
     SetDepthWrite(false);
@@ -580,6 +592,7 @@ void GlRenderDevice::DrawWorldQuads(const WorldVertex* vertices, size_t quadCoun
 
 void GlRenderDevice::DrawUi(const UiGeometry& ui, int width, int height) {
     if (!error_.empty() || ui.commandCount == 0) return;
+    if (!Get(ui_, static_cast<int>(ShaderKind::Ui), "")) return;
     Use(*ui_);
     glUniform2f(ui_->screen, static_cast<float>(std::max(1, width)),
                 static_cast<float>(std::max(1, height)));

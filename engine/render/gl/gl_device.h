@@ -25,7 +25,8 @@ class GlRenderDevice final : public RenderDevice {
     GlRenderDevice(const GlRenderDevice&) = delete;
     GlRenderDevice& operator=(const GlRenderDevice&) = delete;
 
-    // Empty when the shaders compiled; otherwise why not (the device then draws nothing).
+    // Empty while the shaders compile; otherwise why not (the device then draws nothing). The
+    // lit program is made with the device, the others on their first use.
     const std::string& error() const { return error_; }
 
     void BeginFrame(int width, int height) override;
@@ -58,6 +59,8 @@ class GlRenderDevice final : public RenderDevice {
     void ProcessReleases();
     GpuMesh* Upload(const Mesh& mesh);
     GLuint Texture(const Texture2D* tex);
+    // The program in slot, linked on first use (kind: a gl::ShaderKind); null when it fails.
+    Program* Get(std::unique_ptr<Program>& slot, int kind, const char* defines);
     void Use(Program& p);
     void SetBlend(int mode);  // 0 off, 1 alpha, 2 additive
     void SetDepthWrite(bool on);

@@ -41,7 +41,7 @@ TEST(FrameStats, AveragesWorstAndTheLinesScriptsRead) {
     EXPECT_EQ(figures["triangles"], " avg 200 worst 300");
     EXPECT_EQ(figures["objects"], " avg 7 worst 9");
     for (const char* name : {"frame_ms", "simulation_ms", "draw_ms", "shadow_draw_calls",
-                             "peak_memory_mib"})
+                             "first_frame_ms", "peak_memory_mib"})
         EXPECT_EQ(figures.count(name), 1u) << name;
     EXPECT_GT(PeakMemoryBytes(), 0u);
 }
