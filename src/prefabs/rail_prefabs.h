@@ -16,6 +16,7 @@
 //   "body"                the piece's model; Rail::rndrForSelecting, recoloured by the removal tool
 // Quarter pieces also get Rail::prefabSvetofor (the template "Svetofor").
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -29,6 +30,12 @@ class Mesh;
 namespace game {
 
 class Rail;
+
+// Triangles of one piece with its switch parts, straight or quarter: a busy level lays 150.
+// Curves are swept in 10 steps (half a pixel from the arc at 1920 x 1080) and faces nobody
+// sees (undersides, the rails' feet) are left out. Bridges, few on any level, take twice that.
+inline constexpr size_t kRailPieceBudget = 700;
+inline constexpr size_t kBridgePieceBudget = 1400;
 
 inline constexpr const char* kRailQuarterPrefab = "RailQuarter";
 inline constexpr const char* kRailStraightPrefab = "RailStraight";

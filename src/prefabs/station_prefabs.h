@@ -18,6 +18,7 @@
 // "Materials/BlueWall", "Materials/BrownWall", "Materials/GrayWall", each also reachable as
 // "Materials/<n>Wall" for colour number n (the same shared material).
 
+#include <cstddef>
 #include <string>
 
 #include "track/color_of_train.h"
@@ -25,6 +26,8 @@
 namespace game {
 
 inline constexpr int kStationHouseCount = 3;
+// Triangles of a whole station building, badges included: six of them stand on a field.
+inline constexpr size_t kStationHouseBudget = 250;
 
 // Registers the three building templates and the colour materials; calling it again
 // registers them afresh.

@@ -4,9 +4,13 @@
 // "traffLite" with the lit lamps "traffLite/red" (inactive at first) and "traffLite/green"; the
 // dark lamp glasses behind them are always shown.
 
+#include <cstddef>
+
 namespace game {
 
 inline constexpr const char* kSvetoforPrefab = "Svetofor";
+// Triangles of one traffic light, post and lamps.
+inline constexpr size_t kSvetoforBudget = 400;
 
 // Registers the template and its materials.
 void RegisterSvetoforPrefab();

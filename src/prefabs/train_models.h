@@ -6,6 +6,7 @@
 // meshes: `body` in its own vertex colours, and `paint`, white, drawn with the train's colour
 // material. Lengths: locomotives about 8 (front end at about +4), carriages about 7.
 
+#include <cstddef>
 #include <array>
 #include <memory>
 
@@ -16,6 +17,14 @@ namespace game::train_models {
 
 // Rail top relative to a vehicle's reference point (rails at world 1.39, vehicles at 2.74).
 inline constexpr float kRailTopY = -1.35f;
+
+// Triangle budgets, for the whole drawn vehicle (body, paint and roof plate): the busy level
+// shows some twenty trains of five carriages at once, so a carriage is the costliest thing on
+// the field. Wheels are plain discs under bogies and eight-sided where they show; detail a
+// few pixels across is left out.
+inline constexpr size_t kLocomotiveBudget = 1500;
+inline constexpr size_t kCarriageBudget = 1200;
+inline constexpr size_t kCrashSiteBudget = 450;
 
 struct VehicleMesh {
     std::shared_ptr<engine::Mesh> body;
