@@ -64,8 +64,10 @@ class Component : public Object {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A class without per-frame work leaves these alone: the scene then stops calling them on
+    // its components after the first frame.
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -86,7 +88,9 @@ class Component : public Object {
     bool inStartQueue_ = false;
     bool pendingBuild_ = false;  // added while a builder runs; lifecycle held back
     bool tornDown_ = false;
+    bool noUpdate_ = false, noLateUpdate_ = false;
     size_t registryIndex_ = 0;
+    size_t updateIndex_ = 0, lateIndex_ = 0;  // in the scene's update lists; -1 once dropped
 };
 
 }  // namespace engine

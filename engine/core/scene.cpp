@@ -54,6 +54,10 @@ GameObject* Scene::Instantiate(const Prefab& prefab, const Vector3& position,
 void Scene::RegisterComponent(Component* c) {
     c->registryIndex_ = components_.size();
     components_.push_back(c);
+    c->updateIndex_ = updaters_.size();
+    updaters_.push_back(c);
+    c->lateIndex_ = lateUpdaters_.size();
+    lateUpdaters_.push_back(c);
     if (buildDepth_ > 0) {
         c->pendingBuild_ = true;
         pendingBuild_.push_back(c);
@@ -113,19 +117,37 @@ void Scene::RunStarts() {
     }
 }
 
+namespace {
+constexpr size_t kNotListed = static_cast<size_t>(-1);
+}  // namespace
+
+// Components whose class has no Update (the base one ran) leave the list; it stays in creation
+// order, and those added during the walk wait for the next frame.
 void Scene::RunUpdate() {
-    const size_t n = components_.size();
+    const size_t n = updaters_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enableCalled_) c->Update();
+        Component* c = updaters_[i];
+        if (!c || !c->started_ || !c->enableCalled_) continue;
+        c->Update();
+        if (c->noUpdate_ && updaters_[i] == c) {
+            updaters_[i] = nullptr;
+            c->updateIndex_ = kNotListed;
+            compactNeeded_ = true;
+        }
     }
 }
 
 void Scene::RunLateUpdate() {
-    const size_t n = components_.size();
+    const size_t n = lateUpdaters_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enableCalled_) c->LateUpdate();
+        Component* c = lateUpdaters_[i];
+        if (!c || !c->started_ || !c->enableCalled_) continue;
+        c->LateUpdate();
+        if (c->noLateUpdate_ && lateUpdaters_[i] == c) {
+            lateUpdaters_[i] = nullptr;
+            c->lateIndex_ = kNotListed;
+            compactNeeded_ = true;
+        }
     }
 }
 
@@ -166,6 +188,8 @@ void Scene::TeardownComponent(Component* c) {
         c->inStartQueue_ = false;
     }
     components_[c->registryIndex_] = nullptr;
+    if (c->updateIndex_ != kNotListed) updaters_[c->updateIndex_] = nullptr;
+    if (c->lateIndex_ != kNotListed) lateUpdaters_[c->lateIndex_] = nullptr;
     compactNeeded_ = true;
 }
 
@@ -224,6 +248,12 @@ void Scene::Compact() {
     std::erase(components_, nullptr);
     for (size_t i = 0; i < components_.size(); ++i)
         components_[i]->registryIndex_ = i;
+    std::erase(updaters_, nullptr);
+    for (size_t i = 0; i < updaters_.size(); ++i)
+        updaters_[i]->updateIndex_ = i;
+    std::erase(lateUpdaters_, nullptr);
+    for (size_t i = 0; i < lateUpdaters_.size(); ++i)
+        lateUpdaters_[i]->lateIndex_ = i;
     // Freed in one sweep; children of a freed parent are freed in the same sweep.
     std::vector<std::unique_ptr<GameObject>> dead;
     for (auto& o : objects_)
@@ -241,6 +271,8 @@ void Scene::DestroyAll() {
     Compact();
     objects_.clear();
     components_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
     startQueue_.clear();
     destroyQueue_.clear();
     componentDestroyQueue_.clear();

@@ -137,6 +137,8 @@ class Scene {
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order; null where destroyed
+    // Those whose Update / LateUpdate may do something, in creation order; null where dropped.
+    std::vector<Component*> updaters_, lateUpdaters_;
     std::vector<Component*> startQueue_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;

@@ -144,3 +144,34 @@ TEST_F(LifecycleTest, FindByNamePathAndTagInCreationOrderSkippingInactive) {
 }
 
 }  // namespace
+
+// Components without per-frame work drop out of the per-frame walk; those with it keep their
+// creation order through destroys, additions and being switched off and on again.
+struct Quiet : Component {
+    void Start() override { g_log.push_back("quiet.Start"); }
+};
+
+TEST_F(LifecycleTest, PerFrameCallsKeepCreationOrderAsQuietComponentsDropOut) {
+    Scene& s = t.scene();
+    auto probe = [&](const char* id) {
+        GameObject* g = s.CreateObject(id);
+        g->AddComponent<Quiet>();
+        auto* p = g->AddComponent<Probe>();
+        p->id = id;
+        return p;
+    };
+    Probe* a = probe("a");
+    probe("b");
+    Probe* c = probe("c");
+    t.Frames(2);
+    Destroy(a->gameObject());
+    t.Frames(1);
+    c->SetEnabled(false);
+    probe("d");
+    t.Frames(1);
+    c->SetEnabled(true);
+    g_log.clear();
+    t.Frames(1);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"b.Update", "c.Update", "d.Update", "b.LateUpdate",
+                                               "c.LateUpdate", "d.LateUpdate"}));
+}
