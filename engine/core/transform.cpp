@@ -78,6 +78,15 @@ void Transform::SetRotation(const Quaternion& q) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    const Vector3 lp = parent_ ? parent_->InverseTransformPoint(p) : p;
+    const Quaternion lq = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    if (lp == localPosition_ && lq == localRotation_) return;
+    localPosition_ = lp;
+    localRotation_ = lq;
+    MarkDirty();
+}
+
 void Transform::Translate(const Vector3& delta, bool worldSpace) {
     SetPosition(position() + (worldSpace ? delta : rotation() * delta));
 }

@@ -39,6 +39,8 @@ class Transform {
     Vector3 lossyScale() const;
     void SetPosition(const Vector3& p);
     void SetRotation(const Quaternion& q);
+    // Both at once: the transform and its children are marked changed once, not twice.
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
     Vector3 eulerAngles() const { return EulerAngles(rotation()); }
     void SetEulerAngles(const Vector3& deg) { SetRotation(Euler(deg)); }
 

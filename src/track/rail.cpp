@@ -206,8 +206,8 @@ void Rail::GetMovement(float p, engine::Transform* objTransform, int8_t directio
         yaw = rotateAngle + 90.0f;
     }
     if (direction < 0) yaw += 180.0f;
-    objTransform->SetPosition(engine::Vector3(x, y, z));
-    objTransform->SetRotation(glm::angleAxis(yaw * engine::kDeg2Rad, engine::Vector3(0, 1, 0)));
+    objTransform->SetPositionAndRotation(
+        engine::Vector3(x, y, z), glm::angleAxis(yaw * engine::kDeg2Rad, engine::Vector3(0, 1, 0)));
 }
 
 float Rail::GetNewPos(const IRailForMovement* from_rail, float position,

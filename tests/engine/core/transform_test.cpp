@@ -109,3 +109,22 @@ TEST(Transform, SettingTheSameValueIsNoChange) {
     t->SetLocalPosition({1, 2, 3.5f});
     EXPECT_GT(t->version(), v);
 }
+
+TEST(Transform, PositionAndRotationTogetherMatchSettingThemApart) {
+    Scene s("t");
+    GameObject* parent = s.CreateObject("parent");
+    parent->transform()->SetPosition({5, 0, 2});
+    parent->transform()->SetRotation(Euler(0, 40, 0));
+    Transform* a = s.CreateObject("a", parent->transform())->transform();
+    Transform* b = s.CreateObject("b", parent->transform())->transform();
+    a->SetPosition({1, 2, 3});
+    a->SetRotation(Euler(10, 70, 0));
+    const uint64_t before = b->version();
+    b->SetPositionAndRotation({1, 2, 3}, Euler(10, 70, 0));
+    ExpectNear(b->position(), a->position());
+    ExpectNear(b->forward(), a->forward());
+    EXPECT_GT(b->version(), before);
+    const uint64_t moved = b->version();
+    b->SetPositionAndRotation(b->position(), b->rotation());
+    EXPECT_LE(b->version() - moved, 1u);  // at most a rounding step, never two marks
+}
