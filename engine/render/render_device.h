@@ -58,7 +58,10 @@ constexpr int kShadowMapSize = 2048;
 
 class RenderDevice {
   public:
+    RenderDevice() : serial_(NextSerial()) {}
     virtual ~RenderDevice() = default;
+    // Unique among the devices of this run (a new device at a dead one's address differs).
+    uint64_t serial() const { return serial_; }
     // width x height: the drawable in pixels.
     virtual void BeginFrame(int width, int height) = 0;
     virtual void Clear(const Color& color) = 0;
@@ -90,6 +93,13 @@ class RenderDevice {
     };
     virtual void DrawUi(const UiGeometry& ui, int width, int height) = 0;
     virtual void EndFrame() = 0;
+
+  private:
+    static uint64_t NextSerial() {
+        static uint64_t n = 0;
+        return ++n;
+    }
+    uint64_t serial_;
 };
 
 class NullRenderDevice final : public RenderDevice {

@@ -193,20 +193,43 @@ bool SceneRenderer::DrawShadows(RenderDevice& device, const Camera& cam, LightPa
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         return a.subMesh != b.subMesh ? a.subMesh < b.subMesh : a.order < b.order;
     });
-    device.BeginShadowPass(lightVP);
-    ForEachRun(
-        casters_, instanceScratch_,
-        [](const MeshItem& a, const MeshItem& b) {
-            return a.mesh == b.mesh && a.subMesh == b.subMesh;
-        },
-        [&](const MeshItem& it, const std::vector<Matrix4>& worlds) {
-            device.DrawShadowCasters(*it.mesh, it.subMesh, worlds.data(), worlds.size());
-            ++stats_.drawCalls;
-            ++stats_.shadowDrawCalls;
-            stats_.triangles +=
-                static_cast<int>(it.mesh->GetSubMesh(it.subMesh).indexCount / 3 * worlds.size());
-        });
-    device.EndShadowPass();
+    // Nothing under the light moved since the map was drawn (the same casters at the same
+    // places, the same light): the map is still right.
+    uint64_t key = 14695981039346656037ull;
+    auto mix = [&key](const void* data, size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i)
+            key = (key ^ p[i]) * 1099511628211ull;
+    };
+    mix(&lightVP, sizeof lightVP);
+    for (const MeshItem& it : casters_) {
+        const uint64_t version = it.mesh->version();
+        mix(&it.mesh, sizeof it.mesh);
+        mix(&version, sizeof version);
+        mix(&it.subMesh, sizeof it.subMesh);
+        mix(it.world, sizeof *it.world);
+    }
+    const bool reuse = key == shadowKey_ && device.serial() == shadowDevice_ && cameras_.size() == 1;
+    shadowKey_ = key;
+    shadowDevice_ = device.serial();
+    if (reuse) {
+        stats_.shadowMapReused = true;
+    } else {
+        device.BeginShadowPass(lightVP);
+        ForEachRun(
+            casters_, instanceScratch_,
+            [](const MeshItem& a, const MeshItem& b) {
+                return a.mesh == b.mesh && a.subMesh == b.subMesh;
+            },
+            [&](const MeshItem& it, const std::vector<Matrix4>& worlds) {
+                device.DrawShadowCasters(*it.mesh, it.subMesh, worlds.data(), worlds.size());
+                ++stats_.drawCalls;
+                ++stats_.shadowDrawCalls;
+                stats_.triangles += static_cast<int>(it.mesh->GetSubMesh(it.subMesh).indexCount /
+                                                     3 * worlds.size());
+            });
+        device.EndShadowPass();
+    }
     light.shadows = true;
     light.shadowMatrix = lightVP;
     light.shadowStrength = Clamp01(RenderSettings::shadowStrength);

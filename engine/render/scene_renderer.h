@@ -24,6 +24,7 @@ struct RenderStats {
     int shadowDrawCalls = 0;  // of which for the shadow map
     int triangles = 0;
     int culled = 0;  // mesh draws skipped as outside every camera's view
+    bool shadowMapReused = false;  // the last frame's shadow map was still right
 };
 
 class SceneRenderer {
@@ -54,6 +55,8 @@ class SceneRenderer {
     void DrawQuads(RenderDevice& device, const Camera& cam);
 
     RenderStats stats_;
+    uint64_t shadowKey_ = 0;  // what the shadow map last drawn shows
+    uint64_t shadowDevice_ = 0;  // serial of the device that holds it
     std::vector<MeshItem> opaque_, transparent_, casters_;
     std::vector<Matrix4> instanceScratch_;
     std::vector<QuadItem> quadItems_;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
@@ -247,4 +248,35 @@ TEST(SceneRenderer, CopiesOfAModelWithOneMaterialDrawAsOneInstancedCall) {
     EXPECT_EQ(total, 12u);
     EXPECT_EQ(r.stats().drawCalls, 2);
     EXPECT_EQ(r.stats().triangles, 12 * 12);
+}
+
+// The shadow map is drawn again only when something under the light moved, changed shape, or
+// the light or the view did; another device never gets a map it does not hold.
+TEST(SceneRenderer, TheShadowMapIsReusedWhileNothingUnderTheLightMoves) {
+    TestApp app;
+    Scene& s = app.scene();
+    LookAlongZ(s);
+    s.CreateObject("sun")->AddComponent<Light>()->transform()->SetEulerAngles({50, 30, 0});
+    GameObject* cube = Put(s, {0, 0, 20}, std::make_shared<Material>());
+    app.Frames(1);
+    RecordingDevice dev;
+    SceneRenderer r;
+    auto passes = [&] {
+        r.Render(dev, 640, 360);
+        EXPECT_TRUE(dev.lastLight.shadows);
+        return dev.Count("shadow pass");
+    };
+    EXPECT_EQ(passes(), 1);
+    EXPECT_EQ(passes(), 0);
+    EXPECT_TRUE(r.stats().shadowMapReused);
+    cube->transform()->SetPosition({1, 0, 20});
+    EXPECT_EQ(passes(), 1);
+    EXPECT_EQ(passes(), 0);
+    cube->GetComponent<MeshRenderer>()->mesh->MarkChanged();
+    EXPECT_EQ(passes(), 1);
+    Light::main()->transform()->SetEulerAngles({60, 30, 0});
+    EXPECT_EQ(passes(), 1);
+    RecordingDevice other;
+    r.Render(other, 640, 360);
+    EXPECT_EQ(other.Count("shadow pass"), 1);
 }
