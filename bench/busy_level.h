@@ -9,9 +9,9 @@
 // prompt switched off, so that no run inherits a clock from another and freezes mid-run.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,7 +82,8 @@ inline game::startup* AddRuntime(Scene& s, GameObject* railsContainer) {
 }
 
 // A train of the templates with its locomotive at pos on r, heading +1, carriages behind.
-inline void PutTrain(Scene& s, game::startup* st, Rail* r, float pos, int type, int colour, int model) {
+inline void PutTrain(Scene& s, game::startup* st, Rail* r, float pos, int type, int colour,
+                     int model) {
     GameObject* g = s.Instantiate(st->prefabLocomotives[static_cast<size_t>(type)], Vector3(0),
                                   Quaternion(1, 0, 0, 0));
     auto* loco = g->GetComponent<game::LocomotiveScript>();

@@ -117,8 +117,8 @@ bool App::Frame() {
         scene->RunScheduler();
         auto* tweens = scene->FindService<TweenManager>();
         // Asked before the step, so that the step that ends a tween is drawn too.
-        changing = changing || scene->scheduler().ranLastRun() > 0 ||
-                   (tweens && tweens->advancing());
+        changing =
+            changing || scene->scheduler().ranLastRun() > 0 || (tweens && tweens->advancing());
         if (tweens) tweens->Update();
         scene->RunLateUpdate();
         if (auto* physics = scene->FindService<PhysicsWorld>()) physics->DispatchTriggers();

@@ -209,7 +209,8 @@ bool SceneRenderer::DrawShadows(RenderDevice& device, const Camera& cam, LightPa
         mix(&it.subMesh, sizeof it.subMesh);
         mix(it.world, sizeof *it.world);
     }
-    const bool reuse = key == shadowKey_ && device.serial() == shadowDevice_ && cameras_.size() == 1;
+    const bool reuse =
+        key == shadowKey_ && device.serial() == shadowDevice_ && cameras_.size() == 1;
     shadowKey_ = key;
     shadowDevice_ = device.serial();
     if (reuse) {

@@ -23,7 +23,7 @@ struct RenderStats {
     int drawCalls = 0;        // every call, shadow casters included
     int shadowDrawCalls = 0;  // of which for the shadow map
     int triangles = 0;
-    int culled = 0;  // mesh draws skipped as outside every camera's view
+    int culled = 0;                // mesh draws skipped as outside every camera's view
     bool shadowMapReused = false;  // the last frame's shadow map was still right
 };
 
@@ -55,7 +55,7 @@ class SceneRenderer {
     void DrawQuads(RenderDevice& device, const Camera& cam);
 
     RenderStats stats_;
-    uint64_t shadowKey_ = 0;  // what the shadow map last drawn shows
+    uint64_t shadowKey_ = 0;     // what the shadow map last drawn shows
     uint64_t shadowDevice_ = 0;  // serial of the device that holds it
     std::vector<MeshItem> opaque_, transparent_, casters_;
     std::vector<Matrix4> instanceScratch_;

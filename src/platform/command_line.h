@@ -18,7 +18,7 @@ struct Options {
     std::string scene;             // a registered scene to open instead of the first one
     std::optional<int32_t> level;  // start this level fresh
     bool printDigest = false;
-    bool stats = false;  // frame figures on stdout (engine::FrameStats)
+    bool stats = false;        // frame figures on stdout (engine::FrameStats)
     bool captureOnly = false;  // with a screenshot: draw only the captured frame
     bool help = false;
 };

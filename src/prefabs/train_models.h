@@ -6,8 +6,8 @@
 // meshes: `body` in its own vertex colours, and `paint`, white, drawn with the train's colour
 // material. Lengths: locomotives about 8 (front end at about +4), carriages about 7.
 
-#include <cstddef>
 #include <array>
+#include <cstddef>
 #include <memory>
 
 #include "engine/math/math.h"

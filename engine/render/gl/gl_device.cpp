@@ -425,7 +425,7 @@ void GlRenderDevice::BeginCamera(const CameraParams& camera, const LightParams& 
 }
 
 GlRenderDevice::Program* GlRenderDevice::Get(std::unique_ptr<Program>& slot, int kind,
-                                              const char* defines) {
+                                             const char* defines) {
     if (!slot && error_.empty()) {
         slot = Link(static_cast<ShaderKind>(kind), defines, desktop_, error_);
         if (!error_.empty()) std::fprintf(stderr, "railwright: %s\n", error_.c_str());
@@ -462,12 +462,11 @@ void GlRenderDevice::DrawMeshes(const Mesh& mesh, int subMesh, const Matrix4* wo
     if (!error_.empty() || count == 0) return;
     const Mesh::SubMesh sm = mesh.GetSubMesh(subMesh);
     if (sm.indexCount == 0) return;
-    Program* p =
-        material.kind == Material::Kind::Unlit
-            ? Get(unlit_, static_cast<int>(ShaderKind::Mesh), "#define UNLIT\n")
-        : material.kind == Material::Kind::Terrain
-            ? Get(terrain_, static_cast<int>(ShaderKind::Mesh), "#define TERRAIN\n")
-            : lit_.get();
+    Program* p = material.kind == Material::Kind::Unlit
+                     ? Get(unlit_, static_cast<int>(ShaderKind::Mesh), "#define UNLIT\n")
+                 : material.kind == Material::Kind::Terrain
+                     ? Get(terrain_, static_cast<int>(ShaderKind::Mesh), "#define TERRAIN\n")
+                     : lit_.get();
     if (!p) return;
     Use(*p);
     GpuMesh* g = Upload(mesh);

@@ -132,11 +132,20 @@ TEST_F(FrameLoop, ChangesWakeAStillScene) {
         std::function<void()> change;
     };
     const std::vector<Case> cases = {
-        {"input", [this] { backend->Tap({5, 5}); }},
-        {"a transform moved", [this] { thing->transform()->SetPosition({1, 2, 3}); }},
+        {"input",
+         [this] {
+             backend->Tap({5, 5});
+         }},
+        {"a transform moved",
+         [this] {
+             thing->transform()->SetPosition({1, 2, 3});
+         }},
         {"the UI's picture changed", [&panel] { panel.w = 20; }},
         {"a redraw asked for", [] { App::RequestRedraw(); }},
-        {"a window event", [this] { backend->SendApp({AppEvent::Type::Expose, 0, 0}); }},
+        {"a window event",
+         [this] {
+             backend->SendApp({AppEvent::Type::Expose, 0, 0});
+         }},
     };
     for (const Case& c : cases) {
         Settle();
@@ -150,8 +159,7 @@ TEST_F(FrameLoop, ChangesWakeAStillScene) {
 TEST_F(FrameLoop, ATweenOnTheRealClockKeepsDrawingUntilItEnds) {
     Settle();
     float x = 0;
-    Tween::To<float>([&] { return x; }, [&](const float& v) { x = v; }, 1.0f, 0.5f)
-        .SetUpdate(true);
+    Tween::To<float>([&] { return x; }, [&](const float& v) { x = v; }, 1.0f, 0.5f).SetUpdate(true);
     // 0.5 s at 60 frames a second: every frame of it draws, with no wait in between.
     EXPECT_EQ(Frames(30), 30);
     for (size_t i = backend->waits.size() - 30; i < backend->waits.size(); ++i)

@@ -12,10 +12,18 @@ using namespace engine;
 // line a script can split on spaces.
 TEST(FrameStats, AveragesWorstAndTheLinesScriptsRead) {
     FrameStats s;
-    s.Add({.simulationMs = 1, .drawMs = 3, .drawn = true, .drawCalls = 10, .triangles = 100,
+    s.Add({.simulationMs = 1,
+           .drawMs = 3,
+           .drawn = true,
+           .drawCalls = 10,
+           .triangles = 100,
            .objects = 5});
     s.Add({.simulationMs = 2, .drawMs = 0, .drawn = false, .objects = 7});
-    s.Add({.simulationMs = 3, .drawMs = 5, .drawn = true, .drawCalls = 20, .triangles = 300,
+    s.Add({.simulationMs = 3,
+           .drawMs = 5,
+           .drawn = true,
+           .drawCalls = 20,
+           .triangles = 300,
            .objects = 9});
     EXPECT_EQ(s.frames(), 3);
     EXPECT_EQ(s.drawnFrames(), 2);

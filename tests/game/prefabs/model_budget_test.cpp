@@ -29,8 +29,7 @@ size_t DrawnTriangles(engine::Scene& s, const std::string& prefab) {
     if (!g) return 0;
     size_t n = 0;
     for (auto* r : g->GetComponentsInChildren<engine::MeshRenderer>())
-        if (r->isActiveAndEnabled() && r->mesh)
-            n += r->mesh->triangleCount();
+        if (r->isActiveAndEnabled() && r->mesh) n += r->mesh->triangleCount();
     return n;
 }
 
