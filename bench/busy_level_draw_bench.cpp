@@ -9,6 +9,7 @@
 #include <epoxy/gl.h>
 
 #include "bench/busy_level.h"
+#include "bench/gl_timing.h"
 #include "engine/app/sdl/sdl_backend.h"
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/scene_renderer.h"
@@ -17,11 +18,6 @@ using namespace engine;
 using busy::BusyLevel;
 
 namespace {
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 void BM_BusyLevelDrawn(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
@@ -42,14 +38,7 @@ void BM_BusyLevelDrawn(benchmark::State& state) {
             state.SkipWithError(device.error().c_str());
             return;
         }
-        using Clock = std::chrono::steady_clock;
-        auto timed = [&](auto&& draw) {
-            const auto t0 = Clock::now();
-            draw();
-            SDL_GL_SwapWindow(window.window());
-            glFinish();
-            return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        };
+        auto timed = [&](auto&& draw) { return gl_timing::TimedFrame(window.window(), draw); };
         BusyLevel level(busy::kLines, w, h);
         const double travelled0 = BusyLevel::Travelled();
         SceneRenderer renderer;
@@ -58,16 +47,12 @@ void BM_BusyLevelDrawn(benchmark::State& state) {
         // Empty and drawn frames taken in turn, so that both see the same machine.
         std::vector<double> empty, full;
         for (auto _ : state) {
-            empty.push_back(timed([&] {
-                device.BeginFrame(w, h);
-                device.Clear(Color::Hex(0x87B5D9));
-                device.EndFrame();
-            }));
+            empty.push_back(gl_timing::EmptyFrame(window.window(), device, w, h));
             level.app->Frame();
             full.push_back(timed([&] { renderer.Render(device, w, h); }));
         }
         if (!(BusyLevel::Travelled() > travelled0)) state.SkipWithError("the trains stood still");
-        const double e = Median(empty), f = Median(full);
+        const double e = gl_timing::Median(empty), f = gl_timing::Median(full);
         state.counters["empty_ms"] = e;
         state.counters["frame_ms"] = f;
         state.counters["ratio_to_empty"] = e > 0 ? f / e : 0;

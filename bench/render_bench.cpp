@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/gl_timing.h"
 #include "engine/app/sdl/sdl_backend.h"
 #include "engine/core/application.h"
 #include "engine/core/scene.h"
@@ -106,11 +107,6 @@ void BuildWorld(Scene& s) {
     }
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 // Argument: 1 with the sun's shadow map, 0 without.
 void BM_RenderFrame(benchmark::State& state) {
     RenderSettings::Reset();
@@ -133,22 +129,10 @@ void BM_RenderFrame(benchmark::State& state) {
             state.SkipWithError(device.error().c_str());
             return;
         }
-        using Clock = std::chrono::steady_clock;
-        auto timed = [&](auto&& draw) {
-            auto t0 = Clock::now();
-            draw();
-            SDL_GL_SwapWindow(window);
-            glFinish();
-            return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        };
-        // The empty frame: clear and swap.
+        auto timed = [&](auto&& draw) { return gl_timing::TimedFrame(window, draw); };
         std::vector<double> empty;
         for (int i = 0; i < 120; ++i)
-            empty.push_back(timed([&] {
-                device.BeginFrame(1280, 720);
-                device.Clear(Color::Hex(0x87B5D9));
-                device.EndFrame();
-            }));
+            empty.push_back(gl_timing::EmptyFrame(window, device, 1280, 720));
 
         Scene scene("render bench");
         BuildWorld(scene);
@@ -162,7 +146,7 @@ void BM_RenderFrame(benchmark::State& state) {
         for (auto _ : state)
             full.push_back(timed([&] { renderer.Render(device, 1280, 720); }));
         UnregisterUiDrawSource(&ui);
-        const double e = Median(empty), f = Median(full);
+        const double e = gl_timing::Median(empty), f = gl_timing::Median(full);
         state.counters["empty_ms"] = e;
         state.counters["frame_ms"] = f;
         state.counters["ratio_to_empty"] = e > 0 ? f / e : 0;

@@ -121,34 +121,29 @@ namespace {
 constexpr size_t kNotListed = static_cast<size_t>(-1);
 }  // namespace
 
-// Components whose class has no Update (the base one ran) leave the list; it stays in creation
-// order, and those added during the walk wait for the next frame.
-void Scene::RunUpdate() {
-    const size_t n = updaters_.size();
+// Components whose class has no such call (the base one ran) leave the list; it stays in
+// creation order, and those added during the walk wait for the next frame.
+void Scene::Walk(std::vector<Component*>& list, void (Component::*call)(), bool Component::*none,
+                 size_t Component::*index) {
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = updaters_[i];
+        Component* c = list[i];
         if (!c || !c->started_ || !c->enableCalled_) continue;
-        c->Update();
-        if (c->noUpdate_ && updaters_[i] == c) {
-            updaters_[i] = nullptr;
-            c->updateIndex_ = kNotListed;
+        (c->*call)();
+        if (c->*none && list[i] == c) {
+            list[i] = nullptr;
+            c->*index = kNotListed;
             compactNeeded_ = true;
         }
     }
 }
 
+void Scene::RunUpdate() {
+    Walk(updaters_, &Component::Update, &Component::noUpdate_, &Component::updateIndex_);
+}
+
 void Scene::RunLateUpdate() {
-    const size_t n = lateUpdaters_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = lateUpdaters_[i];
-        if (!c || !c->started_ || !c->enableCalled_) continue;
-        c->LateUpdate();
-        if (c->noLateUpdate_ && lateUpdaters_[i] == c) {
-            lateUpdaters_[i] = nullptr;
-            c->lateIndex_ = kNotListed;
-            compactNeeded_ = true;
-        }
-    }
+    Walk(lateUpdaters_, &Component::LateUpdate, &Component::noLateUpdate_, &Component::lateIndex_);
 }
 
 void Scene::Destroy(GameObject* obj, float delay) {

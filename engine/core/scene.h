@@ -133,6 +133,9 @@ class Scene {
     void DestroyComponentNow(Component* c);
     void MarkForDestroy(GameObject* g);
     void Compact();
+    // One per-frame walk (Update or LateUpdate) over its list.
+    void Walk(std::vector<Component*>& list, void (Component::*call)(), bool Component::*none,
+              size_t Component::*index);
 
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
