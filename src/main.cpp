@@ -97,8 +97,6 @@ int main(int argc, char** argv) {
     if (window) {
         if (engine::InstallGlRenderer(window->window())) window->SetClearOnPresent(false);
         engine::InstallSdlAudio();
-        // A run that only keeps its last picture is not watched: no need to keep a pace.
-        window->SetPacing(!opt.captureOnly);
     } else if (opt.stats) {
         // Without a window the frame is walked for a device that draws nothing, so the draw
         // calls and triangles are counted all the same.

@@ -154,9 +154,11 @@ bool App::Frame() {
     Record(sample);
     // A frame that changed something is followed by another at once: it shows whether the
     // scene has settled. Only a frame that found everything still lets the loop sleep.
-    if (!changed && !due && scene)
+    // A run that does not draw keeps the pace but never sleeps on a still scene: its frames
+    // count, not its picture.
+    if (!changed && !due && scene && drawing_)
         decision_.idleSeconds = scene->scheduler().IdleFor(kMaxIdleSeconds);
-    if (drawing_) backend_->EndFrame(decision_.idleSeconds);
+    backend_->EndFrame(decision_.idleSeconds);
     return !(quit_ || Application::quitRequested());
 }
 

@@ -68,8 +68,8 @@ class App {
 
     bool paused() const { return paused_; }
     // Frames run their render hooks only while drawing is on (it is by default). Off, a run that
-    // only wants its last picture skips the cost of drawing every frame on the way there, and
-    // frames follow each other without pacing or waiting.
+    // only wants its last picture skips the cost of drawing every frame on the way there; its
+    // frames keep the backend's pace but never wait on a still scene.
     void SetDrawing(bool on) { drawing_ = on; }
 
     // What the last frame did: whether it drew, and how long the loop let the backend wait

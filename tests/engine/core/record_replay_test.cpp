@@ -128,7 +128,8 @@ TEST(RecordReplay, MalformedRecordingsAreRefusedWithTheLine) {
         {"i 1 0 0 0\n", ":2:"},                    // an event before any frame
         {"f -1\n", ":2:"},                         // time running backwards
         {"f nan\n", ":2:"},                        //
-        {"f 0.01 0.02\n", ":2:"},                  //
+        {"f 0.01 0.02 3\n", ":2:"},                // something after the idle wait
+        {"f 0.01 -0.5\n", ":2:"},                  // an idle wait running backwards
         {"seed x\n", ":2:"},                       //
         {"screen 0 720\n", ":2:"},                 //
         {"screen 99999 720\n", ":2:"},             //
