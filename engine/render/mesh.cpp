@@ -68,8 +68,8 @@ void Mesh::RecalculateNormals(bool smooth) {
                 size_t h = 1469598103934665603ull;
                 auto mix = [&h](float f) { h = (h ^ std::hash<float>{}(f)) * 1099511628211ull; };
                 mix(k.p.x), mix(k.p.y), mix(k.p.z), mix(k.t.x), mix(k.t.y);
-                h = (h ^ static_cast<size_t>(k.n.x * 73856093 ^ k.n.y * 19349663 ^ k.n.z)) *
-                    1099511628211ull;
+                for (int c : {k.n.x, k.n.y, k.n.z})
+                    h = (h ^ static_cast<size_t>(static_cast<uint32_t>(c))) * 1099511628211ull;
                 return h;
             }
         };

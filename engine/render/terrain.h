@@ -49,7 +49,7 @@ class Terrain : public Component {
     // The surface mesh leaves out grid lines where the heights beside them lie within this
     // many world units of the line between their neighbours, up to triangles kMaxTriangleSide
     // long: a fine grid costs triangles only where the shape needs them.
-    static constexpr float kMeshTolerance = 0.12f;
+    static constexpr float kMeshTolerance = 0.3f;
     static constexpr float kMaxTriangleSide = 8.0f;
 
     // Height of the surface through the samples below a world point, two triangles per grid
