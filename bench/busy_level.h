@@ -145,6 +145,18 @@ inline void LayOut(Scene& s, game::startup* st, int trains) {
                         nullptr);
 }
 
+// The end of a level run: its app shut down, the registries and scenes dropped, its data folder
+// removed.
+inline void EndRun(App& app, const std::string& dataDir) {
+    app.Shutdown();
+    game::ListOfTrains::Clear();
+    game::ListOfCities::Clear();
+    game::ListOfRails::Clear();
+    SceneManager::Reset();
+    std::error_code ec;
+    if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
+}
+
 struct BusyLevel {
     explicit BusyLevel(int trains = kLines, int width = 1280, int height = 720) {
         char dir[] = "/tmp/railwright-bench-XXXXXX";
@@ -174,15 +186,7 @@ struct BusyLevel {
         for (int i = 0; i < 60 * 5; ++i)
             app->Frame();
     }
-    ~BusyLevel() {
-        app->Shutdown();
-        game::ListOfTrains::Clear();
-        game::ListOfCities::Clear();
-        game::ListOfRails::Clear();
-        SceneManager::Reset();
-        std::error_code ec;
-        if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
-    }
+    ~BusyLevel() { EndRun(*app, dataDir); }
     int Trains() const {
         return static_cast<int>(game::ListOfTrains::GetInstance()->listOfTrains.size());
     }

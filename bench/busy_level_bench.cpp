@@ -185,13 +185,7 @@ void BM_BusyLevelRestore(benchmark::State& state) {
             ++restored;
         state.ResumeTiming();
     }
-    app->Shutdown();
-    game::ListOfTrains::Clear();
-    game::ListOfCities::Clear();
-    game::ListOfRails::Clear();
-    SceneManager::Reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    busy::EndRun(*app, dir);
     state.counters["bytes"] = static_cast<double>(file.size());
     if (restored != static_cast<int>(state.iterations()))
         state.SkipWithError("a restore did not rebuild the busy level");
