@@ -16,7 +16,7 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "flow/main_camera_script.h"
-#include "prefabs/hint_character_prefab.h"
+#include "prefabs/person_dialog_prefab.h"
 #include "progress/localized_text_quarnel.h"
 
 namespace game {
@@ -99,13 +99,9 @@ void Level2::SetUpHints() {
     image->texture = texture;
     image->color = engine::Color::White();
 
-    if (engine::Resources::HasPrefab(kHintCharacterPrefab)) {
-        engine::GameObject* henry =
-            scene()->Instantiate(engine::Resources::LoadPrefab(kHintCharacterPrefab), panelT);
-        if (auto* rt = henry->GetComponent<engine::ui::RectTransform>())
-            rt->anchoredPosition = engine::Vector2(600, 0);
-        imgHenry = henry;
-    }
+    imgHenry = CreatePerson(*scene(), panelT, "Henry");
+    if (engine::Transform* box = panelT->Find("PanelTutorialDialog"))
+        box->gameObject()->SetActive(true);
     auto* button = panel->GetComponent<engine::ui::Button>();
     if (!button) button = panel->AddComponent<engine::ui::Button>();
     button->onClick.AddListener([this] { NextStep(); });
@@ -132,7 +128,7 @@ void Level2::NextStep() {
                                          [ref](const float& x) {
                                              if (ref) ref->anchoredPosition.x = x;
                                          },
-                                         -200, 1)
+                                         kPersonSpeakingX, 1)
                     .SetEase(engine::Ease::InOutBack)
                     .SetUpdate(true)
                     .SetTarget(henry);
@@ -155,6 +151,11 @@ void Level2::NextStep() {
         if (auto* button = panel->GetComponent<engine::ui::Button>())
             button->onClick.RemoveAllListeners();
         panel->SetActive(false);
+        // The panel's next user finds its dimming layer plain again.
+        if (auto* image = panel->GetComponent<engine::ui::RawImage>()) {
+            image->texture = nullptr;
+            image->color = kDim;
+        }
         if (engine::GameObject* henry = imgHenry.get()) scene()->Destroy(henry);
         imgHenry = nullptr;
         texture->Apply();

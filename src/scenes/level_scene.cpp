@@ -16,9 +16,10 @@
 #include "engine/ui/text.h"
 #include "flow/main_camera_script.h"
 #include "level/startup.h"
+#include "levels/level_begin_dialog.h"
 #include "levels/level_manager_version0.h"
-#include "prefabs/hint_character_prefab.h"
 #include "prefabs/level_feature_prefabs.h"
+#include "prefabs/person_dialog_prefab.h"
 #include "prefabs/rail_button_icons.h"
 #include "prefabs/rail_prefabs.h"
 #include "prefabs/rail_project_prefabs.h"
@@ -222,7 +223,8 @@ void RegisterLevelScenePrefabs() {
     RegisterTrainPrefabs();
     RegisterRatePanelPrefab();
     RegisterLevelFeaturePrefabs();
-    RegisterHintCharacterPrefab();
+    RegisterPersonDialogPrefab();
+    InstallLevelBeginDialog();
 }
 
 LevelScene BuildLevelScene(engine::Scene& s, const LevelSceneOptions& options) {

@@ -22,6 +22,7 @@
 #include "platform/localization/localization.h"
 #include "platform/localization/localized_text.h"
 #include "progress/game_money.h"
+#include "support/phrase_tables.h"
 #include "support/test_app.h"
 
 namespace {
@@ -229,40 +230,8 @@ TEST_F(QuarnelTest, PlainLocalizedTextShowsTheTranslationOrThePhraseName) {
 
 // ---- the shipped phrase tables ----
 
-using Table = std::map<std::string, std::string>;
-
-// Reads a shipped table strictly: valid JSON, one object of strings, no name given twice (two
-// people adding the same phrase would otherwise silently lose one text).
-Table ReadShippedTable(const std::string& resource) {
-    Table out;
-    auto path = engine::Resources::FindFile(resource, {".json"});
-    if (!path) {
-        ADD_FAILURE() << "no " << resource << ".json under " << engine::Resources::AssetRoot();
-        return out;
-    }
-    std::set<std::string> seen;
-    std::vector<std::string> twice;
-    auto noteKeys = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-        if (depth == 1 && event == nlohmann::json::parse_event_t::key &&
-            !seen.insert(parsed.get<std::string>()).second)
-            twice.push_back(parsed.get<std::string>());
-        return true;
-    };
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(engine::ReadFileText(*path).value_or(""), noteKeys);
-    } catch (const std::exception& e) {
-        ADD_FAILURE() << *path << ": " << e.what();
-        return out;
-    }
-    EXPECT_TRUE(twice.empty()) << *path << " names twice: " << ::testing::PrintToString(twice);
-    EXPECT_TRUE(j.is_object()) << *path;
-    for (auto& [k, v] : j.items()) {
-        EXPECT_TRUE(v.is_string()) << *path << ": " << k;
-        if (v.is_string()) out[k] = v.get<std::string>();
-    }
-    return out;
-}
+using Table = testing_support::PhraseTable;
+using testing_support::ReadShippedTable;
 
 // Where each text of the panels sits, and the room it has there (reference units). Panels are
 // 700 x 420; a title and a row of buttons leave the message about four lines.
@@ -390,21 +359,15 @@ TEST(LevelPanelPhrases, BothTablesHoldEveryTextOfThePanels) {
 TEST(LevelPanelPhrases, EveryTextFitsItsPlaceOnThePanel) {
     const Table en = ReadShippedTable("lang/en");
     const Table ru = ReadShippedTable("lang/ru");
-    engine::ui::TextLayout layout;
     for (const Table* table : {&en, &ru}) {
         for (const auto& [name, room] : PanelPhrases()) {
             auto it = table->find(name);
             if (it == table->end()) continue;  // reported by the test above
-            engine::ui::TextSettings s;
-            s.font = engine::Font::Default().get();
-            s.boldFont = engine::Font::Default(true).get();
-            s.fontSize = room.fontSize;
-            s.extents = {room.width, 10000};
             const std::string shown = AsShown(name, it->second);
-            layout.Build(engine::ui::ParseRichText(shown), s, true);
-            EXPECT_LE(layout.lines().size(), room.maxLines)
-                << name << " takes " << layout.lines().size() << " lines at " << room.fontSize
-                << " in " << room.width << ": " << shown;
+            const size_t lines = testing_support::LinesTaken(shown, room.fontSize, room.width);
+            EXPECT_LE(lines, room.maxLines)
+                << name << " takes " << lines << " lines at " << room.fontSize << " in "
+                << room.width << ": " << shown;
         }
     }
 }

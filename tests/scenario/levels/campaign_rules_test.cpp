@@ -24,7 +24,7 @@
 #include "levels/level27.h"
 #include "levels/level4.h"
 #include "platform/localization/localization.h"
-#include "prefabs/hint_character_prefab.h"
+#include "prefabs/person_dialog_prefab.h"
 #include "progress/localized_text_quarnel.h"
 #include "scenes/tutorial_panel.h"
 #include "support/campaign_fixture.h"
@@ -411,7 +411,7 @@ namespace {
 class Level2Hints : public CampaignTest {
   protected:
     Level2Hints() {
-        game::RegisterHintCharacterPrefab();
+        game::RegisterPersonDialogPrefab();
         engine::Scene& s = app.scene();
         // The real buttons, on the canvas, in place of the fixture's bare one.
         s.Destroy(s.Find("ButtonCallTrain"));
@@ -469,8 +469,8 @@ TEST_F(Level2Hints, DimTheScreenWithHolesOverTheBonusButtons) {
     ASSERT_NE(l2->imgHenry.get(), nullptr);
     // The picture slides in on real time, although the game is stopped.
     app.Frames(90);
-    EXPECT_NEAR(l2->imgHenry->GetComponent<engine::ui::RectTransform>()->anchoredPosition.x, -200,
-                0.5f);
+    EXPECT_NEAR(l2->imgHenry->GetComponent<engine::ui::RectTransform>()->anchoredPosition.x,
+                game::kPersonSpeakingX, 0.5f);
     Press();
     EXPECT_EQ(Phrase(), "Level2.tut1");
     Press();
