@@ -2,7 +2,8 @@
 # The fresh start of campaign levels 2, 4, 9, 14, 22 and 27 in a real window under Xvfb at
 # 1280 x 720, nine seconds in: each with its goal text, its cities and its fixed track; level 4's
 # two tunnels, level 9's old stone bridges, level 22's and 27's empty rail buttons, and level 2's
-# hint overlay (dimmed screen, the character and the hint's box) over its field.
+# hint overlay (dimmed screen, the character and the hint's box) over its field; the other levels
+# with their intro dialog read through.
 set -euo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -17,10 +18,21 @@ reference_width_for "$W"
   echo "railwright-recording 1"; echo "seed 5"; echo "screen $W $H"
   for _ in $(seq 1 90); do echo "f 0.1"; done
 } >"$work/idle.rec"
+# The same nine seconds, with the level's intro read through: from 2.5 s a tap every half second
+# on the right strip's foot, below its buttons, where a tap does nothing once the dialog is gone.
+{
+  echo "railwright-recording 1"; echo "seed 5"; echo "screen $W $H"
+  for _ in $(seq 1 25); do echo "f 0.1"; done
+  for _ in $(seq 1 6); do
+    echo "f 0.1"; echo "i 1 $((W - 60)) 12 0"; echo "f 0.1"; echo "i 2 $((W - 60)) 12 0"
+    for _ in $(seq 1 3); do echo "f 0.1"; done
+  done
+  for _ in $(seq 1 35); do echo "f 0.1"; done
+} >"$work/intro_read.rec"
 
-shoot() {  # shoot <level>
+shoot() {  # shoot <level> [recording]
   if ! "$exe" --level "$1" --window "${W}x${H}" --frames 90 --capture-only \
-      --screenshot "$work/level$1.png" --data-dir "$work/data-$1" --replay "$work/idle.rec" \
+      --screenshot "$work/level$1.png" --data-dir "$work/data-$1" --replay "$work/${2:-intro_read}.rec" \
       2>"$work/level$1.err"; then
     echo "FAIL: railwright (level $1) failed"; cat "$work/level$1.err"; exit 1
   fi
@@ -97,12 +109,13 @@ track_at "the fixed curve at (8,5)" 8 5
 track_at "the fixed curve at (6,3)" 6 3
 checks_done "level 27 at the start"
 
-shoot 2
-# The hint overlay: the field dimmed, Henry at the bottom, the hint's light box with its text.
+shoot 2 idle
+# The hint overlay: the field dimmed, the hint's light box at the bottom left with its text, and
+# Henry (his tan waistcoat) beside it on the right.
 expect_colour "dimmed field" "$(at 600)" "$(at 300)" "$(at 20)" "$(at 20)" "#1C2212" 40
-expect_colour "hint box" "$(at 860)" "$(at 690)" "$(at 8)" "$(at 6)" "#FFF7E6" 30
-expect_text "hint text" "$(at 600)" "$(at 520)" "$(at 540)" "$(at 170)" "#3A2A1A" 0.02
-expect_text "Henry's coat" "$(at 300)" "$(at 450)" "$(at 300)" "$(at 270)" "#33507A" 0.05
+expect_colour "hint box" "$(at 160)" "$(at 690)" "$(at 8)" "$(at 6)" "#FFF8E6" 30
+expect_text "hint text" "$(at 166)" "$(at 545)" "$(at 520)" "$(at 140)" "#3A2A1A" 0.02
+expect_text "Henry's waistcoat" "$(at 760)" "$(at 560)" "$(at 140)" "$(at 160)" "#C08A3E" 0.05
 checks_done "level 2 with its first hint"
 
 cp "$work"/level*.png "${RW_KEEP_SHOTS:-$work}/" 2>/dev/null || true
