@@ -124,7 +124,11 @@ void LevelBeginDialog::StartTutorial() {
         box->SetActive(true);
     if (auto* button = panel->GetComponent<engine::ui::Button>()) {
         button->onClick.RemoveAllListeners();
-        button->onClick.AddListener([this] { ClickNext(engine::Input::mousePosition()); });
+        // The panel may outlive this dialog (its host removed first): the tap then does nothing.
+        engine::Ref<LevelBeginDialog> self = this;
+        button->onClick.AddListener([self] {
+            if (LevelBeginDialog* d = self.get()) d->ClickNext(engine::Input::mousePosition());
+        });
     }
     ClickNext(engine::Input::mousePosition());
 }

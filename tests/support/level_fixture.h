@@ -21,6 +21,7 @@
 #include "level/list_of_cities.h"
 #include "level/startup.h"
 #include "level/station.h"
+#include "levels/level_dialog_request.h"
 #include "platform/analytics/analytics.h"
 #include "prefabs/rail_prefabs.h"
 #include "prefabs/station_prefabs.h"
@@ -66,6 +67,8 @@ struct LevelStatics {
         startup::bitmaskCurrentTimeSpawnTrain = 0;
         game::SoundManager::s_bSound = game::SoundManager::s_bMusic = true;
         game::SoundManager::s_SoundManager = nullptr;
+        // Only a level scene that is built opens the scripts' dialogs.
+        game::LevelDialogs::opener = nullptr;
     }
     std::shared_ptr<game::RecordingAnalyticsSink> analytics =
         std::make_shared<game::RecordingAnalyticsSink>();
