@@ -8,9 +8,12 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/button.h"
+#include "flow/main_camera_script.h"
 #include "level/level_serializer.h"
 #include "level/list_of_cities.h"
 #include "level/startup.h"
+#include "levels/level_begin_dialog.h"
 #include "levels/level_dialog_request.h"
 #include "levels/level_script.h"
 #include "platform/localization/localization.h"
@@ -54,6 +57,16 @@ class CampaignResume : public ::testing::Test {
         engine::SceneManager::LoadScene("Test");
         app.Frames(3);
         ASSERT_GE(builds, 2);
+    }
+    // The open dialog and any waiting behind it, read to the end by presses on the panel.
+    void ReadDialogsThrough() {
+        ASSERT_TRUE(app.RunUntil([] { return game::LevelBeginDialog::Owner() != nullptr; }, 5));
+        auto* panel = scene.controller->tutorialPanel->GetComponent<engine::ui::Button>();
+        for (int i = 0; i < 20 && game::LevelBeginDialog::Owner(); ++i) {
+            panel->onClick.Invoke();
+            app.Frames(70);  // a closing fade takes 1 s of real time
+        }
+        ASSERT_EQ(game::LevelBeginDialog::Owner(), nullptr);
     }
     int BridgesShown() {
         int n = 0;
@@ -99,6 +112,8 @@ TEST_F(CampaignResume, Level9RemakesItsOldBridgesAndPlacesNothingAgain) {
     ASSERT_EQ(ListOfCities::maxExistingCity, 2);
     EXPECT_EQ(BridgesShown(), 2);
     ASSERT_EQ(game::LevelDialogs::Log().size(), 1u);
+    // The intro stops the game until it is read.
+    ReadDialogsThrough();
     GameMoney::GetInstance().year = 1815;
     app.Seconds(10.5);  // the third city comes after 1810
     ASSERT_EQ(ListOfCities::maxExistingCity, 3);
