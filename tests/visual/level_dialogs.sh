@@ -19,14 +19,15 @@ recording() {  # recording <file> <w> <h> <frames>
   } >"$1"
 }
 
-# shoot <name> <w> <h> <language> <frames> [level]: without a level, the saved one goes on.
+# shoot <name> <w> <h> <language> <frames> [level]: without a level, the level scene resumes the
+# saved level.
 shoot() {
   local name=$1 w=$2 h=$3 lang=$4 frames=$5 level=${6:-}
   recording "$work/$name.rec" "$w" "$h" "$frames"
   local args=(--window "${w}x${h}" --frames "$frames" --capture-only
               --screenshot "$work/$name.png" --data-dir "$work/data-$name"
               --replay "$work/$name.rec")
-  [ -n "$level" ] && args+=(--level "$level")
+  if [ -n "$level" ]; then args+=(--level "$level"); else args+=(--scene scene2); fi
   if ! LANGUAGE=$lang "$exe" "${args[@]}" 2>"$work/$name.err"; then
     echo "FAIL: railwright ($name) failed"; cat "$work/$name.err"; exit 1
   fi
