@@ -28,6 +28,7 @@
 #include "platform/localization/localized_text.h"
 #include "progress/localized_text_quarnel.h"
 #include "track/list_of_rails.h"
+#include "track/rail_destroyer.h"
 #include "trains/list_of_trains.h"
 
 namespace game {
@@ -116,8 +117,9 @@ void MainCameraScript::Update() {
         ButtonNextLevel(false);
     } else if (Shown(gameoverPanel)) {
         ButtonRestartGameover();
+    } else if (RailDestroyer* d = railDestroyer.get(); d && d->PressEsc()) {
+        // The key only left the removal mode; the next press opens the pause menu.
     } else {
-        // The removal tool takes the key first once it has its mode.
         ToSettings();
     }
 }

@@ -52,6 +52,14 @@ constexpr const char* kBridgeMaterial = "Materials/MaterialMainLightMetal";
 constexpr const char* kPartsMaterial = "Materials/TrackParts";
 constexpr const char* kArrowLocked = "Materials/RailwayArrowMaterialLocked";
 constexpr const char* kArrowUnlocked = "Materials/RailwayArrowMaterialUnlocked";
+constexpr const char* kGroundLocked = "Materials/MainMaterialGroundDestroyLocked";
+constexpr const char* kGroundUnlocked = "Materials/MainMaterialGroundDestroyUnlocked";
+constexpr const char* kBridgeLocked = "Materials/MainMaterialBridgeLocked";
+constexpr const char* kBridgeUnlocked = "Materials/MainMaterialBridgeUnlocked";
+// The removal looks tint the bodies' own colours: a piece that cannot go now turns a dull red,
+// the one ready to go lights up warm and bright.
+constexpr Color kLockedTint(1.0f, 0.42f, 0.4f);
+constexpr Color kUnlockedTint(1.55f, 1.4f, 0.7f);
 
 // The centre line of a piece in its own frame: position p from the beg point.
 struct Path {
@@ -313,6 +321,10 @@ void RegisterRailPrefabs() {
     PutMaterial(kPartsMaterial, Kind::Lit, Color::White());
     PutMaterial(kArrowUnlocked, Kind::Lit, Color::Hex(0xFFD23F));
     PutMaterial(kArrowLocked, Kind::Lit, Color::Hex(0xD7263D));
+    PutMaterial(kGroundLocked, Kind::Lit, kLockedTint);
+    PutMaterial(kGroundUnlocked, Kind::Lit, kUnlockedTint);
+    PutMaterial(kBridgeLocked, Kind::Lit, kLockedTint);
+    PutMaterial(kBridgeUnlocked, Kind::Lit, kUnlockedTint);
     RegisterSvetoforPrefab();
     for (bool quarter : {true, false}) {
         for (bool bridge : {false, true}) {

@@ -44,7 +44,9 @@ inline constexpr const char* kRailStraightBridgePrefab = "RailStraightBridge";
 
 // Registers the four piece templates, the traffic-light template and the track's materials
 // ("Materials/RailwayArrowMaterialLocked", "Materials/RailwayArrowMaterialUnlocked", the body
-// looks "Materials/MainMaterialGround" and "Materials/MaterialMainLightMetal", and the parts').
+// looks "Materials/MainMaterialGround" and "Materials/MaterialMainLightMetal", their removal
+// tints "Materials/MainMaterialGroundDestroyLocked" / "...Unlocked" and
+// "Materials/MainMaterialBridgeLocked" / "...Unlocked", and the parts').
 // Calling it again registers them afresh (after Resources::ClearCache, say).
 void RegisterRailPrefabs();
 

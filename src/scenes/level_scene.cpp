@@ -29,6 +29,7 @@
 #include "prefabs/train_prefabs.h"
 #include "progress/game_goal_view.h"
 #include "scenes/level_panels.h"
+#include "scenes/level_rescue_tools.h"
 #include "scenes/level_strips.h"
 #include "scenes/sound_setup.h"
 #include "scenes/tutorial_panel.h"
@@ -187,6 +188,7 @@ startup* BuildRuntime(engine::Scene& s, LevelScene& out) {
     engine::GameObject* destroyerObject = s.CreateObject("RailDestroyer");
     auto* destroyer = destroyerObject->AddComponent<RailDestroyer>();
     out.projectManager->railDestroyer = destroyer;
+    out.destroyer = destroyer;
 
     engine::GameObject* controller = s.CreateObject("GameController");
     auto* st = controller->AddComponent<startup>();
@@ -252,8 +254,12 @@ LevelScene BuildLevelScene(engine::Scene& s, const LevelSceneOptions& options) {
     out.canvas = engine::ui::CreateCanvas(s, "Canvas");
     BuildTrackBuilding(s, out);
     BuildHud(s, out);
+    if (options.runtime) {
+        out.runtime = BuildRuntime(s, out);
+        BuildRescueTools(s, out);
+    }
+    // Over the rescue tools' panels: a hint may point at them.
     out.controller->tutorialPanel = BuildTutorialPanel(s, out.canvas->transform());
-    if (options.runtime) out.runtime = BuildRuntime(s, out);
     out.sound = BuildSoundManager(s);
     // Last: the fader it ends with must stay the canvas's last child.
     BuildLevelPanels(s, out);

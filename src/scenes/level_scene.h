@@ -6,8 +6,8 @@
 // rail buttons tagged "RailButton", the left one the pause button and later the others), the drag
 // ghosts "quarter rail" and "straight rail", the project builder, "RailsContainer",
 // "RailDestroyer", the level runtime object "GameController" (startup and the level selector,
-// which attaches the level script), "SoundManager" (scenes/sound_setup.h), and the panels over
-// all of it (scenes/level_panels.h).
+// which attaches the level script), "SoundManager" (scenes/sound_setup.h), the rescue tools
+// (scenes/level_rescue_tools.h), and the panels over all of it (scenes/level_panels.h).
 //
 // Tests build the same scene, or only the parts they need.
 
@@ -27,6 +27,7 @@ class RectTransform;
 
 namespace game {
 
+class ButtonOneCityRepair;
 class ButtonScript;
 class Drag2;
 class GameGoalView;
@@ -34,7 +35,9 @@ class GameLevelView;
 class GameMoneyView;
 class GameTimeView;
 class MainCameraScript;
+class RailDestroyer;
 class RailProjectManager;
+class RepairAsker;
 class ScreenFader;
 class SoundManager;
 class TerrainGenerator;
@@ -71,6 +74,12 @@ struct LevelScene {
     ScreenFader* fader = nullptr;
     // "SoundManager": the music and the effects (scenes/sound_setup.h).
     SoundManager* sound = nullptr;
+    // The rescue tools (scenes/level_rescue_tools.h); with the runtime only.
+    RailDestroyer* destroyer = nullptr;
+    engine::ui::Button* destroyRailsButton = nullptr;
+    engine::ui::Button* repairButton = nullptr;
+    RepairAsker* repairAsker = nullptr;
+    std::array<ButtonOneCityRepair*, 6> repairCityButtons{};  // colours 1 to 6
 };
 
 // Every template the level scene uses: rails, projects, stations, trains, the rate prompt.

@@ -257,8 +257,14 @@ void ListOfRails::removeProjectRail(RailProject* rp) {
         .erase(GetKey(rp->mceilx, rp->mceilz, rp->m_rotation));
 }
 
+bool ListOfRails::IsRegistered(const Rail* rail) const {
+    return rail && GetRail(rail->mceilx, rail->mceilz, static_cast<int32_t>(rail->rotateAngle),
+                           rail->b_isQuarter) == rail;
+}
+
 void ListOfRails::RemoveRail(Rail* rail) {
-    if (!rail) return;
+    // A second removal must not take out the piece that has taken the key since.
+    if (!IsRegistered(rail)) return;
     const int32_t rotation = static_cast<int32_t>(rail->rotateAngle);
     (rail->b_isQuarter ? railsQuarter : railsStraight)
         .erase(GetKey(rail->mceilx, rail->mceilz, rotation));

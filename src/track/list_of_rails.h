@@ -160,7 +160,10 @@ class ListOfRails {
                            bool isQuarter);
     void removeProjectRail(RailProject* rp);
     // Takes a piece out of its map and tells the drag hook; unlinking is the removal tool's work.
+    // Nothing for a piece that is not the one registered at its key (already removed).
     void RemoveRail(Rail* rail);
+    // The piece is the one registered at its key.
+    bool IsRegistered(const Rail* rail) const;
 
     // The light rule at both end points of rl, then at one cell: where exactly two piece ends meet
     // they get lights (where the piece allows one), anywhere else the ends there lose theirs.

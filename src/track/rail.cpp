@@ -247,6 +247,12 @@ void Rail::SetSwitcher(const IRailForMovement* rail, bool bSwitch) {
     ShowArrow(s.arrow, bSwitch);
 }
 
+void Rail::EnableSwitchTapArea(const IRailForMovement* rail) {
+    bool isBeg;
+    if (!FindSide(rail, isBeg)) return;
+    EnableTapArea(isBeg ? colliderBegSwitch : colliderEndSwitch, true);
+}
+
 void Rail::SetSwitcherOffWithCollider(const IRailForMovement* rail) {
     bool isBeg;
     if (!FindSide(rail, isBeg)) return;

@@ -26,6 +26,7 @@
 #include "track/color_of_train.h"
 #include "track/i_rail_for_build.h"
 #include "track/i_rail_for_movement.h"
+#include "track/rail_destroyer.h"
 
 namespace engine {
 class Collider;
@@ -183,6 +184,22 @@ class Rail : public engine::Component, public IRailForMovement, public IRailForB
 
     // Loads the two arrow materials, each only while it is unset.
     static void InitStaticMaterial();
+
+    // The removal tool's side of a piece. SetRailSelected gives rndrForSelecting the look of
+    // that type (the bridge looks on a straight bridge, the ground looks on every other piece).
+    // SetRailcatcher shows or hides the tap target, on pieces of no city only. GetIndexForDelete
+    // is the yaw plus 1 on a quarter (46, 136, 226, 316; straights 45, 315); GetLengthFromIndex
+    // how far that index lies after fromIndex going round the circle (1 to 360: the same index
+    // is a whole turn away). EnableSwitchTapArea makes this piece's arrow at the side where rail
+    // is linked tappable again, leaving the arrow shown or hidden as it is.
+    void SetRailSelected(RailDestroyer::TypeOfRail type);
+    void SetRailcatcher(bool bOn);
+    int32_t GetIndexForDelete() const;
+    int32_t GetLengthFromIndex(int32_t fromIndex) const;
+    void EnableSwitchTapArea(const IRailForMovement* rail);
+    // Loads the six removal looks ("Materials/MainMaterialGroundDestroyLocked" and the others
+    // RegisterRailPrefabs registers).
+    static void InitStaticMaterialsForDestroing();
 
     // The city registry, for the city lock of output pieces; null when there is none.
     static void SetCityLink(IRailCityLink* link) { s_cityLink = link; }

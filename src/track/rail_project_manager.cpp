@@ -10,6 +10,7 @@
 #include "track/button_script.h"
 #include "track/drag2.h"
 #include "track/list_of_rails.h"
+#include "track/rail_destroyer.h"
 #include "track/rail.h"
 #include "track/rail_project.h"
 
@@ -80,8 +81,7 @@ Rail* RailProjectManager::BuildRailByProject(RailProject* rp) {
     if (!rail) return nullptr;
     reg->NotifyRailStartBuild(x, z, rotation, quarter);
     PlayBuildAnimation(rail);
-    // The removal tool's look for a piece built while it is on comes with the tool's
-    // RecheckDestroyerOn.
+    if (RailDestroyer* d = railDestroyer.get()) d->RecheckDestroyerOn(rail);
     return rail;
 }
 
