@@ -37,12 +37,11 @@ void RepairAsker::ShowRepairPanel() {
     panel->anchoredPosition = engine::Vector2(-a - 10, 0);
     if (!anim_show) {
         engine::Ref<engine::ui::RectTransform> rt(panel);
-        anim_show = engine::Tween::To<float>(
-                        [rt] { return rt ? rt->anchoredPosition.x : 0.0f; },
-                        [rt](const float& x) {
-                            if (rt) rt->anchoredPosition.x = x;
-                        },
-                        0.0f, kSlideSeconds)
+        anim_show = engine::Tween::To<float>([rt] { return rt ? rt->anchoredPosition.x : 0.0f; },
+                                             [rt](const float& x) {
+                                                 if (rt) rt->anchoredPosition.x = x;
+                                             },
+                                             0.0f, kSlideSeconds)
                         .SetEase(engine::Ease::OutBack)
                         .SetUpdate(true)
                         .SetAutoKill(false)

@@ -52,7 +52,8 @@ std::shared_ptr<engine::Mesh> PlateMesh() {
     }
     mb.ResetTransform();
     // The tip that points down at the piece.
-    mb.Triangle(Vector3(-1.2f, -kButtonRadius - 0.5f, -0.11f), Vector3(0, -kButtonRadius - 2.4f, -0.11f),
+    mb.Triangle(Vector3(-1.2f, -kButtonRadius - 0.5f, -0.11f),
+                Vector3(0, -kButtonRadius - 2.4f, -0.11f),
                 Vector3(1.2f, -kButtonRadius - 0.5f, -0.11f));
     return mb.Build();
 }
@@ -88,8 +89,7 @@ engine::MeshRenderer* Draw(engine::GameObject* g, std::shared_ptr<engine::Mesh> 
     return r;
 }
 
-engine::GameObject* Button(engine::Scene& s, engine::GameObject* root, const char* name,
-                           float x) {
+engine::GameObject* Button(engine::Scene& s, engine::GameObject* root, const char* name, float x) {
     engine::GameObject* b = Child(s, root, name, Vector3(x, kDestroyDialogLift, -0.15f));
     b->tag = "ButtonDestroy";
     b->AddComponent<engine::SphereCollider>()->radius = kButtonRadius;

@@ -94,12 +94,12 @@ std::shared_ptr<engine::Sprite> CitySymbolSprite(ColorOfTrain colour) {
         std::array<std::shared_ptr<engine::Sprite>, 6> out;
         const Vector2 c(32);
         const std::vector<std::vector<Vector2>> polygons = {
-            {},                                                       // circle
-            {{32, 55}, {54, 16}, {10, 16}},                           // triangle
-            {{14, 14}, {50, 14}, {50, 50}, {14, 50}},                 // square
-            {{32, 57}, {52, 32}, {32, 7}, {12, 32}},                  // diamond
-            {},                                                       // cross
-            Star(c, 5, 26, 11),                                       // star
+            {},                                        // circle
+            {{32, 55}, {54, 16}, {10, 16}},            // triangle
+            {{14, 14}, {50, 14}, {50, 50}, {14, 50}},  // square
+            {{32, 57}, {52, 32}, {32, 7}, {12, 32}},   // diamond
+            {},                                        // cross
+            Star(c, 5, 26, 11),                        // star
         };
         for (size_t i = 0; i < out.size(); ++i) {
             const std::vector<Vector2> poly = polygons[i];

@@ -51,7 +51,8 @@ float SlotTop(int slot) {
 // A picture button in a slot of the left strip.
 Button* StripButton(engine::Scene& s, RectTransform* strip, const char* name, int slot,
                     std::shared_ptr<engine::Sprite> picture) {
-    Button* b = engine::ui::CreateButton(s, name, strip->transform(), Vector2(kSlotSize), "", kPaper);
+    Button* b =
+        engine::ui::CreateButton(s, name, strip->transform(), Vector2(kSlotSize), "", kPaper);
     auto* img = b->GetComponent<Image>();
     img->sprite = ButtonSprite();
     img->type = Image::Type::Sliced;
@@ -68,7 +69,8 @@ Button* StripButton(engine::Scene& s, RectTransform* strip, const char* name, in
 // ---- removal ----
 
 Button* BuildDestroyRailsButton(engine::Scene& s, LevelScene& out) {
-    Button* b = StripButton(s, out.panelLeft, "ButtonDestroyRails", kRemovalSlot, RemoveTrackSprite());
+    Button* b =
+        StripButton(s, out.panelLeft, "ButtonDestroyRails", kRemovalSlot, RemoveTrackSprite());
     b->onClick.AddListener([d = Ref<RailDestroyer>(out.destroyer)] {
         if (d) d->InvertDestroyerState();
     });
@@ -189,11 +191,12 @@ void BuildRepairPanel(engine::Scene& s, LevelScene& out, RepairAsker* asker) {
            Vector2(6 * RepairAsker::kButtonPitch + 10, RepairAsker::kPanelHeight));
     mask->gameObject()->AddComponent<engine::ui::Mask>()->showMaskGraphic = false;
 
-    Image* panel = engine::ui::CreateImage(s, "RepairPanelWithCities", mask->transform(),
-                                           Vector2(0), kPaper);
+    Image* panel =
+        engine::ui::CreateImage(s, "RepairPanelWithCities", mask->transform(), Vector2(0), kPaper);
     panel->sprite = RoundedSprite();
     panel->type = Image::Type::Sliced;
-    Anchor(panel->rectTransform(), Vector2(0, 1), Vector2(0), Vector2(10, RepairAsker::kPanelHeight));
+    Anchor(panel->rectTransform(), Vector2(0, 1), Vector2(0),
+           Vector2(10, RepairAsker::kPanelHeight));
     // Taps between the city buttons stay on the panel instead of closing it.
     panel->gameObject()->AddComponent<Button>()->transition =
         engine::ui::Selectable::Transition::None;

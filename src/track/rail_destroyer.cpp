@@ -94,7 +94,8 @@ Rail* RailDestroyer::PickAt(engine::Vector2 screen, std::string& buttonName) con
     if (!cam) return nullptr;
     Rail* best = nullptr;
     int32_t bestLength = 0;
-    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(cam->ScreenPointToRay(screen))) {
+    for (const engine::RaycastHit& hit :
+         engine::Physics::RaycastAll(cam->ScreenPointToRay(screen))) {
         engine::GameObject* g = hit.collider->gameObject();
         if (g->tag == "ButtonDestroy") {
             buttonName = g->name;
@@ -173,8 +174,7 @@ void RailDestroyer::SetRailSelected(Rail* p) {
     ShowLockState(p, p->m_iCountBlockedTrains > 0);
 
     // The sign stands by the piece's middle: on the arc of a quarter, half-way along a straight.
-    const float bearing =
-        (p->rotateAngle + (p->b_isQuarter ? 225.0f : 180.0f)) * engine::kDeg2Rad;
+    const float bearing = (p->rotateAngle + (p->b_isQuarter ? 225.0f : 180.0f)) * engine::kDeg2Rad;
     const float r = p->b_isQuarter ? 20.28f : 10.0f;
     engine::Vector3 at =
         p->transform()->position() + engine::Vector3(std::sin(bearing), 0, std::cos(bearing)) * r;

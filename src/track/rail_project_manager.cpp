@@ -10,8 +10,8 @@
 #include "track/button_script.h"
 #include "track/drag2.h"
 #include "track/list_of_rails.h"
-#include "track/rail_destroyer.h"
 #include "track/rail.h"
+#include "track/rail_destroyer.h"
 #include "track/rail_project.h"
 
 namespace game {
