@@ -112,6 +112,22 @@ inline startup* BuildLevelScene(engine::Scene& s) {
     return st;
 }
 
+// n cities (at most 6) at fixed places on the two edges, in colour order: Red, Yellow, Green...
+inline void AddCities(startup& st, int n) {
+    struct Place {
+        bool bLeft, quarter;
+        int rotation, x, z;
+    };
+    static const Place kPlaces[] = {
+        {true, false, 315, 2, 8}, {false, false, 45, 4, 1},  {true, true, 225, 7, 7},
+        {false, true, 45, 9, 1},  {true, false, 315, 11, 8}, {false, false, 45, 12, 1},
+    };
+    for (int i = 0; i < n; ++i) {
+        const Place& p = kPlaces[i];
+        st.AppendNewCity(p.bLeft, p.quarter, p.rotation, p.x, p.z);
+    }
+}
+
 class LevelTest : public ::testing::Test {
   protected:
     // The empty-field check is off unless a test is about it: it would ask for trains of its
@@ -131,20 +147,7 @@ class LevelTest : public ::testing::Test {
     static int TrainsOnField() { return game::ListOfTrains::GetInstance()->IsEmptyField(); }
 
     // Cities at fixed places on the two edges, in colour order: Red, Yellow, Green...
-    void AddCities(int n) {
-        struct Place {
-            bool bLeft, quarter;
-            int rotation, x, z;
-        };
-        static const Place kPlaces[] = {
-            {true, false, 315, 2, 8}, {false, false, 45, 4, 1},  {true, true, 225, 7, 7},
-            {false, true, 45, 9, 1},  {true, false, 315, 11, 8}, {false, false, 45, 12, 1},
-        };
-        for (int i = 0; i < n; ++i) {
-            const Place& p = kPlaces[i];
-            st->AppendNewCity(p.bLeft, p.quarter, p.rotation, p.x, p.z);
-        }
-    }
+    void AddCities(int n) { level_testing::AddCities(*st, n); }
 
     // Game seconds from now, in frames of the fixed clock.
     void RunGame(double seconds) {
