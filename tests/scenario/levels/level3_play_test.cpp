@@ -24,6 +24,7 @@
 #include "flow/main_camera_script.h"
 #include "level/level_serializer.h"
 #include "level/list_of_cities.h"
+#include "level/repair_asker.h"
 #include "level/startup.h"
 #include "levels/level3.h"
 #include "platform/localization/localization.h"
@@ -38,6 +39,7 @@
 #include "track/list_of_rails.h"
 #include "track/rail.h"
 #include "track/rail_project.h"
+#include "trains/crash_info.h"
 #include "trains/list_of_trains.h"
 #include "trains/locomotive_script.h"
 
@@ -178,6 +180,114 @@ TEST_F(Level3Play, JoiningTheTwoCitiesCarriesTheFirstTrainFromRedToYellow) {
     EXPECT_EQ(scene.trains->GetComponent<engine::ui::Text>()->text(), "Trains: 1");
     EXPECT_EQ(scene.money->GetComponent<engine::ui::Text>()->text(),
               game::GameMoneyView::FormatMoney(startMoney - 2 + carriages + 4));
+}
+
+// "Level 3; the cities joined; the first train leaves Red and one from Yellow runs into it head
+// on, and a second wreck lies on the way from Red; the player taps the wrench and Red: the repair
+// train leaves Red, clears both wrecks for $1,000 each and leaves the field at a city, paid
+// nothing and not counted as a delivery."
+TEST_F(Level3Play, ARepairTrainCalledFromRedClearsTwoWrecksAndLeavesUnpaid) {
+    ASSERT_TRUE(app.RunUntil([] { return ListOfCities::maxExistingCity == 2; }, 1,
+                             [this] { return State(); }));
+    JoinTheCities();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(
+        app.RunUntil([] { return FirstTrain() != nullptr; }, 10, [this] { return State(); }));
+    engine::Ref<LocomotiveScript> fromRed(FirstTrain());
+    auto& crashes = ListOfTrains::GetInstance()->listOfCrashes;
+    auto sites = [&crashes] {
+        size_t n = 0;
+        for (const auto& c : crashes)
+            if (c) ++n;
+        return n;
+    };
+
+    // Where the first train runs, piece by piece, until it meets the one from Yellow.
+    std::vector<std::pair<game::Rail*, engine::Vector3>> way;
+    auto follow = [&] {
+        if (LocomotiveScript* t = fromRed.get()) {
+            game::Rail* r = t->GetCurRail();
+            if (r && r->cl == ColorOfTrain::unknown && (way.empty() || way.back().first != r))
+                way.emplace_back(r, t->transform()->position());
+        }
+    };
+    ASSERT_TRUE(app.RunUntil(
+        [&] {
+            follow();
+            return way.size() >= 2;
+        },
+        30, [this] { return State(); }));
+    ASSERT_TRUE(scene.runtime->AppendTrain(ColorOfTrain::Yellow, ColorOfTrain::Red, 1, 0))
+        << State();
+    ASSERT_TRUE(app.RunUntil(
+        [&] {
+            follow();
+            return sites() == 1;
+        },
+        60, [this] { return State(); }));
+    // The second wreck: on a piece the first train crossed well before the first one.
+    game::CrashInfo* first = nullptr;
+    for (const auto& c : crashes)
+        if (c) first = c.get();
+    ASSERT_TRUE(first);
+    std::pair<game::Rail*, engine::Vector3> spot{nullptr, {}};
+    for (const auto& w : way)
+        if (!first->blocked_rails.Contains(w.first) && w.first->m_iCountBlockedTrains == 0) {
+            spot = w;
+            break;
+        }
+    ASSERT_TRUE(spot.first) << State();
+    scene.runtime->AppendCrash(spot.second, false, spot.first, spot.first);
+    ASSERT_EQ(sites(), 2u);
+    ASSERT_TRUE(
+        app.RunUntil([] { return FirstTrain() == nullptr; }, 10, [this] { return State(); }));
+
+    // The player calls a repair train from Red.
+    Press("ButtonRepair");
+    ASSERT_TRUE(scene.repairAsker->BackgroundPanel->activeSelf());
+    ASSERT_TRUE(
+        app.RunUntil([] { return !ListOfCities::GetInstance()->CityIsBisy(ColorOfTrain::Red); }, 30,
+                     [this] { return State(); }));
+    app.Frames(40);  // the row has slid in
+    Press("Button1");
+    EXPECT_FALSE(scene.repairAsker->BackgroundPanel->activeSelf());
+    engine::Ref<LocomotiveScript> repair;
+    for (const auto& t : ListOfTrains::GetInstance()->listOfTrains)
+        if (t && t->m_curColor == ColorOfTrain::repair) repair = t.get();
+    ASSERT_TRUE(repair) << State();
+    EXPECT_EQ(repair->curRailColor, ColorOfTrain::Red);
+
+    // Each wreck it reaches goes, for $1,000; then it leaves the field at a city, unpaid.
+    const int32_t delivered = money().count;
+    int fixes = 0;
+    bool leftUnpaid = false;
+    size_t lastSites = sites();
+    int32_t lastMoney = money().money, lastCount = money().count;
+    ASSERT_TRUE(app.RunUntil(
+        [&] {
+            const size_t now = sites();
+            if (now < lastSites) {
+                ++fixes;
+                EXPECT_EQ(money().money, lastMoney - 1) << State();
+            }
+            if (!repair) {
+                leftUnpaid = money().money == lastMoney && money().count == lastCount;
+                return true;
+            }
+            EXPECT_FALSE(repair->bCrash) << State();
+            lastSites = now;
+            lastMoney = money().money;
+            lastCount = money().count;
+            return false;
+        },
+        90, [this] { return State(); }));
+    EXPECT_EQ(fixes, 2);
+    EXPECT_EQ(sites(), 0u);
+    EXPECT_TRUE(leftUnpaid);
+    EXPECT_EQ(money().count, delivered);
+    app.Frames(20);
+    EXPECT_EQ(scene.trains->GetComponent<engine::ui::Text>()->text(),
+              "Trains: " + std::to_string(delivered));
 }
 
 TEST_F(Level3Play, SevenDeliveriesWinAndTheNextLevelStartsAfterTheFade) {
