@@ -48,6 +48,15 @@ float SlotTop(int slot) {
     return kSlotTop + kSlotPitch * static_cast<float>(slot);
 }
 
+// The button's picture, centred, 72% of its size.
+void AddPicture(engine::Scene& s, Button* b, std::shared_ptr<engine::Sprite> picture) {
+    const float size = b->GetComponent<RectTransform>()->sizeDelta.y * 0.72f;
+    Image* icon = engine::ui::CreateImage(s, "Icon", b->transform(), Vector2(size));
+    icon->sprite = std::move(picture);
+    icon->raycastTarget = false;
+    icon->rectTransform()->anchoredPosition = Vector2(0, size * 0.03f);
+}
+
 // A picture button in a slot of the left strip.
 Button* StripButton(engine::Scene& s, RectTransform* strip, const char* name, int slot,
                     std::shared_ptr<engine::Sprite> picture) {
@@ -59,10 +68,7 @@ Button* StripButton(engine::Scene& s, RectTransform* strip, const char* name, in
     Anchor(b->GetComponent<RectTransform>(), Vector2(0.5f, 1), Vector2(0, -SlotTop(slot)),
            Vector2(kSlotSize));
     b->transform()->Find("Text")->gameObject()->SetActive(false);
-    Image* icon = engine::ui::CreateImage(s, "Icon", b->transform(), Vector2(72));
-    icon->sprite = std::move(picture);
-    icon->raycastTarget = false;
-    icon->rectTransform()->anchoredPosition = Vector2(0, 2);
+    AddPicture(s, b, std::move(picture));
     return b;
 }
 
@@ -185,9 +191,13 @@ void BuildRepairPanel(engine::Scene& s, LevelScene& out, RepairAsker* asker) {
         if (a) a->HideRepairPanel();
     });
 
-    // The row comes out from the strip's edge, level with the repair button.
+    // The row comes out from the strip's edge, centred on the repair button (which hangs from
+    // the strip's top by its own top edge).
+    const RectTransform* wrench = out.repairButton->GetComponent<RectTransform>();
+    const float top =
+        wrench->anchoredPosition.y + (RepairAsker::kPanelHeight - wrench->sizeDelta.y) * 0.5f;
     RectTransform* mask = engine::ui::CreateRect(s, "Mask", back->transform(), Vector2(0));
-    Anchor(mask, Vector2(0, 1), Vector2(kStripWidth, -SlotTop(kRepairSlot) + 30),
+    Anchor(mask, Vector2(0, 1), Vector2(kStripWidth, top),
            Vector2(6 * RepairAsker::kButtonPitch + 10, RepairAsker::kPanelHeight));
     mask->gameObject()->AddComponent<engine::ui::Mask>()->showMaskGraphic = false;
 

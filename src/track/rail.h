@@ -198,7 +198,7 @@ class Rail : public engine::Component, public IRailForMovement, public IRailForB
     int32_t GetLengthFromIndex(int32_t fromIndex) const;
     void EnableSwitchTapArea(const IRailForMovement* rail);
     // Loads the six removal looks ("Materials/MainMaterialGroundDestroyLocked" and the others
-    // RegisterRailPrefabs registers).
+    // RegisterRailPrefabs registers), replacing any loaded before.
     static void InitStaticMaterialsForDestroing();
 
     // The city registry, for the city lock of output pieces; null when there is none.

@@ -11,19 +11,20 @@ namespace game {
 
 namespace {
 
-void LoadOnce(std::shared_ptr<engine::Material>& m, const char* path) {
-    if (!m) m = engine::Resources::Load<engine::Material>(path);
+// Loaded afresh at every level start, so that the looks are the ones registered now.
+void Load(std::shared_ptr<engine::Material>& m, const char* path) {
+    m = engine::Resources::Load<engine::Material>(path);
 }
 
 }  // namespace
 
 void Rail::InitStaticMaterialsForDestroing() {
-    LoadOnce(s_materialDestroyLocked, "Materials/MainMaterialGroundDestroyLocked");
-    LoadOnce(s_materialDestroyUnlocked, "Materials/MainMaterialGroundDestroyUnlocked");
-    LoadOnce(s_materialDestroyUnselected, "Materials/MainMaterialGround");
-    LoadOnce(s_BridgeMaterialDestroyLocked, "Materials/MainMaterialBridgeLocked");
-    LoadOnce(s_BridgeMaterialDestroyUnlocked, "Materials/MainMaterialBridgeUnlocked");
-    LoadOnce(s_BridgeMaterialDestroyUnselected, "Materials/MaterialMainLightMetal");
+    Load(s_materialDestroyLocked, "Materials/MainMaterialGroundDestroyLocked");
+    Load(s_materialDestroyUnlocked, "Materials/MainMaterialGroundDestroyUnlocked");
+    Load(s_materialDestroyUnselected, "Materials/MainMaterialGround");
+    Load(s_BridgeMaterialDestroyLocked, "Materials/MainMaterialBridgeLocked");
+    Load(s_BridgeMaterialDestroyUnlocked, "Materials/MainMaterialBridgeUnlocked");
+    Load(s_BridgeMaterialDestroyUnselected, "Materials/MaterialMainLightMetal");
 }
 
 void Rail::SetRailSelected(RailDestroyer::TypeOfRail type) {

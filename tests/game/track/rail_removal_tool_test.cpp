@@ -259,6 +259,13 @@ TEST_F(RemovalTool, TheSignStandsBesideThePieceAndItsButtonsRemoveOrKeepIt) {
         EXPECT_NEAR(d.z, k.offset.z, 0.01f);
     }
     EXPECT_TRUE(LooksLike(bridge, "Materials/MainMaterialBridgeUnlocked"));
+    // A quarter bridge is drawn in the ground material and takes the ground looks.
+    Rail* curvedBridge = scene.runtime->AppendRail(10, 4, 225, true, Type::bridge);
+    ASSERT_TRUE(curvedBridge && curvedBridge->bBridge);
+    tool().SetRailSelected(curvedBridge);
+    EXPECT_TRUE(LooksLike(curvedBridge, "Materials/MainMaterialGroundDestroyUnlocked"));
+    EXPECT_TRUE(LooksLike(bridge, "Materials/MaterialMainLightMetal"));
+    tool().SetRailSelected(bridge);
     TapWorld(SignButton("Cancel"));
     EXPECT_FALSE(SignShown());
     EXPECT_EQ(tool().selectedRail.get(), nullptr);
