@@ -34,6 +34,8 @@
 #include "track/rail_project_manager.h"
 #include "track/svetofor.h"
 #include "track/terrain_generator.h"
+#include "trains/list_of_trains.h"
+#include "trains/locomotive_script.h"
 
 namespace {
 
@@ -62,7 +64,7 @@ class RemovalTool : public ::testing::Test {
         : app(
               [this](engine::Scene& s) {
                   game::RegisterLevelScenePrefabs();
-                  game::GameMoney::GetInstance().level = 4;
+                  game::GameMoney::GetInstance().level = level;
                   game::GameMoney::GetInstance().money = 100;
                   scene = game::BuildLevelScene(s, {.terrain = withTerrain});
               },
@@ -126,9 +128,17 @@ class RemovalTool : public ::testing::Test {
     }
 
     static inline bool withTerrain = false;
+    static inline int32_t level = 4;
     level_testing::LevelStatics statics;
     game::LevelScene scene;
     testing_support::TestApp app;
+};
+
+// Level 3 hides the mode button; the mode is switched as the removal tutorial does it.
+class RemovalToolOnLevel3 : public RemovalTool {
+  protected:
+    static void SetUpTestSuite() { level = 3; }
+    static void TearDownTestSuite() { level = 4; }
 };
 
 class RemovalToolWithTerrain : public RemovalTool {
@@ -319,6 +329,37 @@ TEST_F(RemovalTool, AHeldPieceShowsLockedUntilItsHoldersLeave) {
     app.Frames(1);
     TapWorld(SignButton("OK"));
     EXPECT_FALSE(Registered(5, 4, 45, true));
+}
+
+TEST_F(RemovalToolOnLevel3, APieceUnderARunningTrainCannotGoUntilTheTrainHasPassed) {
+    EXPECT_FALSE(scene.destroyRailsButton->gameObject()->activeSelf());
+    tool().InvertDestroyerState();
+    // Red's first train leaves 4 s into the level, onto the level's own track.
+    Rail* held = nullptr;
+    ASSERT_TRUE(app.RunUntil(
+        [&] {
+            for (const auto& t : game::ListOfTrains::GetInstance()->listOfTrains)
+                if (t && t->GetCurRail() && t->GetCurRail()->cl == game::ColorOfTrain::unknown)
+                    held = t->GetCurRail();
+            return held != nullptr;
+        },
+        15));
+    ASSERT_GT(held->m_iCountBlockedTrains, 0);
+    TapWorld(TargetOf(held));
+    ASSERT_EQ(tool().selectedRail.get(), held);
+    EXPECT_TRUE(tool().bSelectedRailIsLocked);
+    EXPECT_NEAR(tool().btnOk1->material()->color.a, 100.0f / 255.0f, 1e-6f);
+    TapWorld(SignButton("OK"));
+    EXPECT_TRUE(ListOfRails::GetInstance()->IsRegistered(held));
+    EXPECT_TRUE(SignShown());
+
+    ASSERT_TRUE(app.RunUntil([&] { return held->m_iCountBlockedTrains <= 0; }, 20));
+    app.Frames(1);
+    EXPECT_FALSE(tool().bSelectedRailIsLocked);
+    EXPECT_EQ(tool().btnOk1->material()->color.a, 1);
+    EXPECT_TRUE(LooksLike(held, "Materials/MainMaterialGroundDestroyUnlocked"));
+    TapWorld(SignButton("OK"));
+    EXPECT_FALSE(ListOfRails::GetInstance()->IsRegistered(held));
 }
 
 TEST_F(RemovalTool, EscapeLeavesTheModeBeforeItOpensThePauseMenu) {
