@@ -108,6 +108,10 @@ for size in "1280 720" "2400 1080"; do
   x=$(px "$(awk -v W="$W" -v k="$k" 'BEGIN { print W / 2 - 340 * k }')")
   expect_colour "the banner" "$x" "$(px "$(awk -v k="$k" 'BEGIN { print 90 * k }')")" "$d" "$d" \
     "#FFF8E6" 12
+  # The first rail button (cream) under the mode's dark cover.
+  x=$(px "$(awk -v W="$W" -v k="$k" 'BEGIN { print W - 100 * k }')")
+  expect_colour "the rail buttons covered" "$x" "$(px "$(awk -v k="$k" 'BEGIN { print 50 * k }')")" \
+    "$d" "$d" "#575656" 16
   read -r gx gy <<<"$(screen_of "$W" "$H" 75.86 0 30)"
   read -r x y <<<"$(box_at "$gx" "$gy" "$d")"
   expect_colour "the white ground" "$x" "$y" "$d" "$d" "#FFFFFF" 40
