@@ -23,6 +23,7 @@
 #include "prefabs/rescue_icons.h"
 #include "prefabs/station_prefabs.h"
 #include "scenes/level_scene.h"
+#include "track/button_script.h"
 #include "track/rail_destroyer.h"
 #include "track/terrain_generator.h"
 
@@ -41,7 +42,6 @@ using namespace panel_kit;
 // The left strip's slots, as the pause button stands in slot 0.
 constexpr float kSlotSize = 100, kSlotTop = 40, kSlotPitch = 108;
 constexpr int kRepairSlot = 4, kRemovalSlot = 5;
-constexpr float kStripWidth = 120;
 const Color kCover(0.1f, 0.11f, 0.14f, 0.72f);
 
 float SlotTop(int slot) {
@@ -108,18 +108,33 @@ engine::GameObject* BuildModeBanner(engine::Scene& s, engine::Transform* canvas,
     return banner->gameObject();
 }
 
-// Over the rail buttons: no piece can be dragged out while pieces are being removed.
-engine::GameObject* BuildRailButtonsCover(engine::Scene& s, engine::Transform* canvas) {
-    Image* cover = engine::ui::CreateImage(s, "PanelDestroyModeCover", canvas, Vector2(0), kCover);
-    RectTransform* rt = cover->rectTransform();
-    rt->anchorMin = Vector2(1, 0);
-    rt->anchorMax = Vector2(1, 1);
-    rt->pivot = Vector2(1, 0.5f);
-    rt->anchoredPosition = Vector2(0);
-    rt->sizeDelta = Vector2(kStripWidth, 0);
-    cover->raycastTarget = true;
-    cover->gameObject()->SetActive(false);
-    return cover->gameObject();
+// Over the rail buttons: no piece can be dragged out while pieces are being removed. A frame
+// laid exactly over the right strip, with a dark card over each rail button; the rest of the
+// strip (its counters) stays in view.
+engine::GameObject* BuildRailButtonsCover(engine::Scene& s, LevelScene& out) {
+    RectTransform* frame =
+        engine::ui::CreateRect(s, "PanelDestroyModeCover", out.canvas->transform(), Vector2(0));
+    const RectTransform* strip = out.panelRight;
+    frame->anchorMin = strip->anchorMin;
+    frame->anchorMax = strip->anchorMax;
+    frame->pivot = strip->pivot;
+    frame->anchoredPosition = strip->anchoredPosition;
+    frame->sizeDelta = strip->sizeDelta;
+    for (ButtonScript* b : out.railButtons) {
+        const auto* at = b->GetComponent<RectTransform>();
+        Image* card = engine::ui::CreateImage(s, "Cover", frame->transform(), Vector2(0), kCover);
+        card->sprite = RoundedSprite();
+        card->type = Image::Type::Sliced;
+        RectTransform* rt = card->rectTransform();
+        rt->anchorMin = at->anchorMin;
+        rt->anchorMax = at->anchorMax;
+        rt->pivot = at->pivot;
+        rt->anchoredPosition = at->anchoredPosition;
+        rt->sizeDelta = at->sizeDelta;
+        card->raycastTarget = true;
+    }
+    frame->gameObject()->SetActive(false);
+    return frame->gameObject();
 }
 
 void WireRemovalMode(engine::Scene& s, LevelScene& out) {
@@ -133,7 +148,7 @@ void WireRemovalMode(engine::Scene& s, LevelScene& out) {
     d->btnOk1 = dialog.ok1;
     d->btnOk2 = dialog.ok2;
     d->panelDestroyMode1 = BuildModeBanner(s, canvas, d);
-    d->panelDestroyMode2 = BuildRailButtonsCover(s, canvas);
+    d->panelDestroyMode2 = BuildRailButtonsCover(s, out);
 }
 
 // ---- repair ----
@@ -197,7 +212,7 @@ void BuildRepairPanel(engine::Scene& s, LevelScene& out, RepairAsker* asker) {
     const float top =
         wrench->anchoredPosition.y + (RepairAsker::kPanelHeight - wrench->sizeDelta.y) * 0.5f;
     RectTransform* mask = engine::ui::CreateRect(s, "Mask", back->transform(), Vector2(0));
-    Anchor(mask, Vector2(0, 1), Vector2(kStripWidth, top),
+    Anchor(mask, Vector2(0, 1), Vector2(out.panelLeft->sizeDelta.x, top),
            Vector2(6 * RepairAsker::kButtonPitch + 10, RepairAsker::kPanelHeight));
     mask->gameObject()->AddComponent<engine::ui::Mask>()->showMaskGraphic = false;
 

@@ -25,6 +25,7 @@
 #include "progress/game_money.h"
 #include "scenes/level_scene.h"
 #include "support/level_fixture.h"
+#include "track/button_script.h"
 #include "track/drag2.h"
 #include "track/i_rail_drag_notification.h"
 #include "track/list_of_rails.h"
@@ -182,6 +183,13 @@ TEST_F(RemovalToolWithTerrain, TheModeChangesTheFieldAndLeavesItAsItWas) {
         EXPECT_FALSE(r->railCatcher->activeSelf()) << "city " << int(r->cl);
     // Trains keep running.
     EXPECT_EQ(engine::Time::timeScale, 1);
+    // No piece can be dragged out: a press on a rail button lands on the cover.
+    for (game::ButtonScript* b : scene.railButtons) {
+        const GameObject* hit = engine::ui::EventSystem::current()->RaycastUi(
+            b->GetComponent<engine::ui::RectTransform>()->worldRect().center());
+        EXPECT_TRUE(hit && hit->name == "Cover" &&
+                    hit->transform()->parent()->gameObject() == tool().panelDestroyMode2.get());
+    }
 
     // The banner's button leaves the mode as the strip button does.
     Click(engine::Find("ButtonDestroyModeExit"));
