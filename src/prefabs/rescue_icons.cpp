@@ -102,8 +102,7 @@ std::shared_ptr<engine::Sprite> CitySymbolSprite(ColorOfTrain colour) {
             Star(c, 5, 26, 11),                        // star
         };
         for (size_t i = 0; i < out.size(); ++i) {
-            const std::vector<Vector2> poly = polygons[i];
-            out[i] = Paint(64, 64, [i, c, poly](float x, float y) {
+            out[i] = Paint(64, 64, [i, c, poly = polygons[i]](float x, float y) {
                 const Vector2 p(x, y);
                 bool in = false;
                 if (i == 0)
