@@ -23,6 +23,7 @@
 #include "prefabs/rescue_icons.h"
 #include "prefabs/station_prefabs.h"
 #include "scenes/level_scene.h"
+#include "scenes/level_strips.h"
 #include "track/button_script.h"
 #include "track/rail_destroyer.h"
 #include "track/terrain_generator.h"
@@ -39,14 +40,7 @@ using engine::ui::Image;
 using engine::ui::RectTransform;
 using namespace panel_kit;
 
-// The left strip's slots, as the pause button stands in slot 0.
-constexpr float kSlotSize = 100, kSlotTop = 40, kSlotPitch = 108;
-constexpr int kRepairSlot = 4, kRemovalSlot = 5;
 const Color kCover(0.1f, 0.11f, 0.14f, 0.72f);
-
-float SlotTop(int slot) {
-    return kSlotTop + kSlotPitch * static_cast<float>(slot);
-}
 
 // The button's picture, centred, 72% of its size.
 void AddPicture(engine::Scene& s, Button* b, std::shared_ptr<engine::Sprite> picture) {
@@ -57,17 +51,10 @@ void AddPicture(engine::Scene& s, Button* b, std::shared_ptr<engine::Sprite> pic
     icon->rectTransform()->anchoredPosition = Vector2(0, size * 0.03f);
 }
 
-// A picture button in a slot of the left strip.
-Button* StripButton(engine::Scene& s, RectTransform* strip, const char* name, int slot,
+// A picture button in its slot of the left strip.
+Button* StripButton(engine::Scene& s, LevelScene& out, LeftStripSlot slot, const char* name,
                     std::shared_ptr<engine::Sprite> picture) {
-    Button* b =
-        engine::ui::CreateButton(s, name, strip->transform(), Vector2(kSlotSize), "", kPaper);
-    auto* img = b->GetComponent<Image>();
-    img->sprite = ButtonSprite();
-    img->type = Image::Type::Sliced;
-    Anchor(b->GetComponent<RectTransform>(), Vector2(0.5f, 1), Vector2(0, -SlotTop(slot)),
-           Vector2(kSlotSize));
-    b->transform()->Find("Text")->gameObject()->SetActive(false);
+    Button* b = AddLeftStripButton(s, out, slot, name);
     AddPicture(s, b, std::move(picture));
     return b;
 }
@@ -76,7 +63,7 @@ Button* StripButton(engine::Scene& s, RectTransform* strip, const char* name, in
 
 Button* BuildDestroyRailsButton(engine::Scene& s, LevelScene& out) {
     Button* b =
-        StripButton(s, out.panelLeft, "ButtonDestroyRails", kRemovalSlot, RemoveTrackSprite());
+        StripButton(s, out, LeftStripSlot::DestroyRails, "ButtonDestroyRails", RemoveTrackSprite());
     b->onClick.AddListener([d = Ref<RailDestroyer>(out.destroyer)] {
         if (d) d->InvertDestroyerState();
     });
@@ -89,8 +76,8 @@ engine::GameObject* BuildModeBanner(engine::Scene& s, engine::Transform* canvas,
     Image* banner = engine::ui::CreateImage(s, "PanelDestroyMode", canvas, Vector2(0), kPaper);
     banner->sprite = RoundedSprite();
     banner->type = Image::Type::Sliced;
-    // Under the goal box, clear of the counters at the top right.
-    Anchor(banner->rectTransform(), Vector2(0.5f, 1), Vector2(-60, -88), Vector2(kWidth, kHeight));
+    // Just under the goal box, in the middle of the field.
+    Anchor(banner->rectTransform(), Vector2(0.5f, 1), Vector2(0, -52), Vector2(kWidth, kHeight));
     Image* mark = engine::ui::CreateImage(s, "Icon", banner->transform(), Vector2(52));
     mark->sprite = RemoveTrackSprite();
     mark->raycastTarget = false;
@@ -237,7 +224,7 @@ void BuildRepairPanel(engine::Scene& s, LevelScene& out, RepairAsker* asker) {
 }
 
 Button* BuildRepairButton(engine::Scene& s, LevelScene& out) {
-    Button* b = StripButton(s, out.panelLeft, "ButtonRepair", kRepairSlot, WrenchSprite());
+    Button* b = StripButton(s, out, LeftStripSlot::Repair, "ButtonRepair", WrenchSprite());
     auto* asker = b->gameObject()->AddComponent<RepairAsker>();
     asker->startup = out.runtime;
     b->onClick.AddListener([a = Ref<RepairAsker>(asker)] {

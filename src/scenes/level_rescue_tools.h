@@ -8,9 +8,10 @@
 //   "Canvas/PanelDestroyModeCover"           the mode's cover over the rail buttons' strip
 //   "Canvas/PanelRepair"                     the repair panel's backdrop (a tap closes it), with
 //                                            "Mask/RepairPanelWithCities/Button1".."Button6"
-// The left strip holds six slots of 100 x 100 from the top: the pause button, the three bonuses,
-// repair (slot 4) and removal (slot 5). The banner, cover and repair panel lie over the HUD and
-// the strips and under the pause menu and the other panels.
+// The two buttons take their slots of the left strip (scenes/level_strips.h), the repair row comes
+// out level with the wrench, and the cover lies over each rail button of the right strip. The
+// banner, cover and repair panel lie over the HUD and the strips and under the pause menu and the
+// other panels.
 
 #include "engine/core/scene.h"
 

@@ -34,11 +34,11 @@ canvas_scale() {
 }
 
 # A strip button's centre (origin bottom left): slot n of the left (side 0) or right (side 1)
-# strip, 100 units square, the first 40 below the top, 108 apart.
+# strip, 80 units square, the first 80 below the top (under the counters), 90 apart.
 slot_centre() {
   awk -v W="$1" -v H="$2" -v s="$3" -v side="$4" -v n="$5" 'BEGIN {
     x = side == 0 ? 60 * s : W - 60 * s
-    printf "%.1f %.1f\n", x, H - (90 + 108 * n) * s }'
+    printf "%.1f %.1f\n", x, H - (120 + 90 * n) * s }'
 }
 
 tap() { echo "f 0.1"; echo "i 1 $1 $2 0"; echo "f 0.1"; echo "i 2 $1 $2 0"; }
@@ -105,12 +105,12 @@ for size in "1280 720" "2400 1080"; do
   read -r x y <<<"$(box_at "$nox" "$noy" "$d")"
   expect_colour "the sign's cancel, sand" "$x" "$y" "$d" "$d" "#E9DAB8" 60
   # The banner at the top of the field, cream; the ground around the piece white.
-  x=$(px "$(awk -v W="$W" -v k="$k" 'BEGIN { print W / 2 - 340 * k }')")
-  expect_colour "the banner" "$x" "$(px "$(awk -v k="$k" 'BEGIN { print 90 * k }')")" "$d" "$d" \
+  x=$(px "$(awk -v W="$W" -v k="$k" 'BEGIN { print W / 2 - 280 * k }')")
+  expect_colour "the banner" "$x" "$(px "$(awk -v k="$k" 'BEGIN { print 54 * k }')")" "$d" "$d" \
     "#FFF8E6" 12
   # The first rail button (cream) under the mode's dark cover.
-  x=$(px "$(awk -v W="$W" -v k="$k" 'BEGIN { print W - 100 * k }')")
-  expect_colour "the rail buttons covered" "$x" "$(px "$(awk -v k="$k" 'BEGIN { print 50 * k }')")" \
+  x=$(px "$(awk -v W="$W" -v k="$k" 'BEGIN { print W - 92 * k }')")
+  expect_colour "the rail buttons covered" "$x" "$(px "$(awk -v k="$k" 'BEGIN { print 88 * k }')")" \
     "$d" "$d" "#575656" 16
   read -r gx gy <<<"$(screen_of "$W" "$H" 75.86 0 30)"
   read -r x y <<<"$(box_at "$gx" "$gy" "$d")"
@@ -132,12 +132,12 @@ for size in "1280 720" "2400 1080"; do
   image_use "$work/repair-$W.png"
   keep_on_failure "$build/visual-failures/rescue-repair-$W.png"
   expect_size "$W" "$H"
-  # The row hangs from the strip's right edge (x 120), its top 30 above the wrench's top: city
-  # button c spans x 130 c - 120 .. 130 c and y 457 .. 577 units from the top of the screen.
+  # The row hangs from the strip's right edge (x 120), centred on the wrench (slot 4, 440 .. 520
+  # units from the top): city button c spans x 130 c - 120 .. 130 c and y 415 .. 535.
   for c in "1 #D7263D" "2 #F2C14E"; do
     read -r n colour <<<"$c"
     left=$(px "$(awk -v k="$k" -v n="$n" 'BEGIN { print (120 + 130 * n - 100) * k }')")
-    top=$(px "$(awk -v k="$k" 'BEGIN { print 480 * k }')")
+    top=$(px "$(awk -v k="$k" 'BEGIN { print 440 * k }')")
     expect_colour "city button $n" "$left" "$top" "$d" "$d" "$colour" 40
   done
   checks_done "repair panel, $W x $H"
