@@ -14,12 +14,18 @@ reference_width_for() { _K=$(awk -v w="$1" 'BEGIN { print w / 1280 }'); }
 at() { awk -v k="$_K" -v v="$1" 'BEGIN { printf "%d", v * k + 0.5 }'; }
 keep_on_failure() { KEEP=$1; }
 
-# Screen point of a world point (x, y, z) under the level camera for 16:9 screens (camera at
-# (-38, 50, 50), pitch 20.5 degrees, looking along +X, orthographic half height 62.2 / a).
+# Screen point (origin bottom left) of a world point (x, y, z) under the level camera, with the
+# camera's placement for the screen's aspect (x of the camera, pitch, orthographic half height),
+# moved by (right, up) world units in the camera's picture plane.
 screen_of() {
-  awk -v W="$1" -v H="$2" -v x="$3" -v y="$4" -v z="$5" 'BEGIN {
-    p = 20.5 * atan2(0, -1) / 180; half = 62.2 / (W / H); k = (H / 2) / half
-    sx = -(z - 50); sy = (x + 38) * sin(p) + (y - 50) * cos(p)
+  awk -v W="$1" -v H="$2" -v x="$3" -v y="$4" -v z="$5" -v dr="${6:-0}" -v du="${7:-0}" 'BEGIN {
+    a = W / H
+    if (a < 1.46699) { cx = 3.8; pd = 25 } else if (a < 1.6888889) { cx = -22; pd = 22.3 }
+    else if (a < 1.8888888) { cx = -38; pd = 20.5 } else if (a < 2.08) { cx = -58; pd = 17.8 }
+    else { cx = -72; pd = 16.5 }
+    half = (a >= 1.971 ? 61.25 : 62.2) / a
+    p = pd * atan2(0, -1) / 180; k = (H / 2) / half
+    sx = -(z - 50) + dr; sy = (x - cx) * sin(p) + (y - 50) * cos(p) + du
     printf "%.1f %.1f\n", W / 2 + sx * k, H / 2 + sy * k }'
 }
 

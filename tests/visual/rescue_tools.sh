@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The rescue tools in a real window under Xvfb, at 1280 x 720 and at 2400 x 1080, driven by
-# hand-written recordings: on level 4 the player drags a straight piece onto (5, 4), waits for
+# hand-written recordings: on the endless level the player drags a straight piece onto (5, 6), waits for
 # it to be built, taps the removal button and then the piece (pale ground, no trees, the banner,
 # the cover over the rail buttons, the piece lit up and its OK / cancel sign beside it); on level
 # 3 the player taps the wrench and the row of city buttons slides out of the left strip.
@@ -11,21 +11,6 @@ source "$here/../support/xvfb.sh"
 source "$here/image_checks.bash"
 
 begin_screenshot_test "$build" 2400 1080
-
-# Screen point (origin bottom left) of a world point (x, y, z) under the level camera, with the
-# camera's placement for the screen's aspect (x of the camera, pitch, orthographic half height),
-# moved by (right, up) world units in the camera's picture plane.
-screen_of() {
-  awk -v W="$1" -v H="$2" -v x="$3" -v y="$4" -v z="$5" -v dr="${6:-0}" -v du="${7:-0}" 'BEGIN {
-    a = W / H
-    if (a < 1.46699) { cx = 3.8; pd = 25 } else if (a < 1.6888889) { cx = -22; pd = 22.3 }
-    else if (a < 1.8888888) { cx = -38; pd = 20.5 } else if (a < 2.08) { cx = -58; pd = 17.8 }
-    else { cx = -72; pd = 16.5 }
-    half = (a >= 1.971 ? 61.25 : 62.2) / a
-    p = pd * atan2(0, -1) / 180; k = (H / 2) / half
-    sx = -(z - 50) + dr; sy = (x - cx) * sin(p) + (y - 50) * cos(p) + du
-    printf "%.1f %.1f\n", W / 2 + sx * k, H / 2 + sy * k }'
-}
 
 # The canvas's scale: it matches the width up to 17:9 and width and height half and half beyond.
 canvas_scale() {
@@ -70,13 +55,13 @@ for size in "1280 720" "2400 1080"; do
 
   # ---- the removal mode, with the new piece selected ----
   read -r bx by <<<"$(slot_centre "$W" "$H" "$s" 1 5)"         # the straight 315 button
-  read -r tx ty <<<"$(screen_of "$W" "$H" 77.7 1.0889 32.56)"  # drops it on (5, 4)
+  read -r tx ty <<<"$(screen_of "$W" "$H" 77.7 1.0889 60.84)"  # drops it on (5, 6)
   read -r mx my <<<"$(slot_centre "$W" "$H" "$s" 0 5)"         # the removal button
   # The piece's tap target and its sign: by the piece's middle (X + 7.07, Z - 7.07).
-  read -r cx cy <<<"$(screen_of "$W" "$H" 75.86 2.59 42.93)"
+  read -r cx cy <<<"$(screen_of "$W" "$H" 75.86 2.59 71.21)"
   # Beside the tick on OK and above the cross on cancel (the buttons stand 9 up, 3.4 apart).
-  read -r okx oky <<<"$(screen_of "$W" "$H" 75.86 0.089 42.93 -4.6 10.3)"
-  read -r nox noy <<<"$(screen_of "$W" "$H" 75.86 0.089 42.93 3.4 10.6)"
+  read -r okx oky <<<"$(screen_of "$W" "$H" 75.86 0.089 71.21 -4.6 10.3)"
+  read -r nox noy <<<"$(screen_of "$W" "$H" 75.86 0.089 71.21 3.4 10.6)"
   rec="$work/removal-$W.rec"
   {
     echo "railwright-recording 1"; echo "seed 5"; echo "screen $W $H"
@@ -94,7 +79,7 @@ for size in "1280 720" "2400 1080"; do
     tap "$cx" "$cy"
     frames 3
   } >"$rec"
-  run "removal-$W" "$W" "$H" 4 "$rec"
+  run "removal-$W" "$W" "$H" 31 "$rec"
 
   image_use "$work/removal-$W.png"
   keep_on_failure "$build/visual-failures/rescue-removal-$W.png"
@@ -112,7 +97,7 @@ for size in "1280 720" "2400 1080"; do
   x=$(px "$(awk -v W="$W" -v k="$k" 'BEGIN { print W - 92 * k }')")
   expect_colour "the rail buttons covered" "$x" "$(px "$(awk -v k="$k" 'BEGIN { print 88 * k }')")" \
     "$d" "$d" "#575656" 16
-  read -r gx gy <<<"$(screen_of "$W" "$H" 75.86 0 30)"
+  read -r gx gy <<<"$(screen_of "$W" "$H" 75.86 0 95)"
   read -r x y <<<"$(box_at "$gx" "$gy" "$d")"
   expect_colour "the white ground" "$x" "$y" "$d" "$d" "#FFFFFF" 40
   checks_done "removal mode, $W x $H"

@@ -60,7 +60,7 @@ class RemovalCounter : public engine::Component, public game::IRailDragNotificat
 
 class RemovalTool : public ::testing::Test {
   protected:
-    // Level 4 offers the tool (levels 2 and 3 hide its button).
+    // The endless level (31 on) offers the tool on an open field with only its cities.
     RemovalTool()
         : app(
               [this](engine::Scene& s) {
@@ -129,7 +129,7 @@ class RemovalTool : public ::testing::Test {
     }
 
     static inline bool withTerrain = false;
-    static inline int32_t level = 4;
+    static inline int32_t level = 31;
     level_testing::LevelStatics statics;
     game::LevelScene scene;
     testing_support::TestApp app;
@@ -139,7 +139,7 @@ class RemovalTool : public ::testing::Test {
 class RemovalToolOnLevel3 : public RemovalTool {
   protected:
     static void SetUpTestSuite() { level = 3; }
-    static void TearDownTestSuite() { level = 4; }
+    static void TearDownTestSuite() { level = 31; }
 };
 
 class RemovalToolWithTerrain : public RemovalTool {
