@@ -11,6 +11,8 @@
 //                               "ButtonDestroy", sphere tap area)
 // The buttons stand kLift above the root and are 5.6 units across, about 55 pixels at 1280 x 720.
 
+#include <cstddef>
+
 #include "engine/core/scene.h"
 
 namespace engine {
@@ -27,6 +29,8 @@ struct DestroyDialog {
 };
 
 inline constexpr float kDestroyDialogLift = 9;
+// Triangles of the whole sign (one per level, shown for one piece at a time).
+inline constexpr size_t kDestroyDialogBudget = 500;
 
 DestroyDialog BuildDestroyDialog(engine::Scene& s, engine::GameObject* parent);
 

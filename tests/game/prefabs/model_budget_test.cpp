@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/resources/resources.h"
+#include "prefabs/destroy_dialog.h"
 #include "prefabs/rail_prefabs.h"
 #include "prefabs/station_prefabs.h"
 #include "prefabs/svetofor_prefab.h"
@@ -21,16 +22,20 @@ using testing_support::TestApp;
 
 namespace {
 
-// Triangles drawn for a fresh copy of a template: every renderer that is switched on.
-size_t DrawnTriangles(engine::Scene& s, const std::string& prefab) {
-    engine::GameObject* g = s.Instantiate(engine::Resources::LoadPrefab(prefab), engine::Vector3(0),
-                                          engine::Quaternion(1, 0, 0, 0));
-    EXPECT_TRUE(g) << prefab;
-    if (!g) return 0;
+// Triangles drawn for an object: every renderer under it that is switched on.
+size_t DrawnTriangles(engine::GameObject* g) {
     size_t n = 0;
     for (auto* r : g->GetComponentsInChildren<engine::MeshRenderer>())
         if (r->isActiveAndEnabled() && r->mesh) n += r->mesh->triangleCount();
     return n;
+}
+
+// The same for a fresh copy of a template.
+size_t DrawnTriangles(engine::Scene& s, const std::string& prefab) {
+    engine::GameObject* g = s.Instantiate(engine::Resources::LoadPrefab(prefab), engine::Vector3(0),
+                                          engine::Quaternion(1, 0, 0, 0));
+    EXPECT_TRUE(g) << prefab;
+    return g ? DrawnTriangles(g) : 0;
 }
 
 }  // namespace
@@ -64,4 +69,14 @@ TEST(ModelBudgets, EveryKindKeepsWithinItsTriangles) {
         EXPECT_LE(n, k.budget) << k.prefab;
     }
     EXPECT_LE(game::TreeMesh()->triangleCount(), game::kTreeBudget);
+}
+
+TEST(ModelBudgets, TheRemovalSignKeepsWithinItsTriangles) {
+    TestApp app;
+    engine::Scene& s = app.scene();
+    game::DestroyDialog d = game::BuildDestroyDialog(s, s.CreateObject("RailDestroyer"));
+    d.root->SetActive(true);
+    const size_t n = DrawnTriangles(d.root);
+    EXPECT_GT(n, 0u);
+    EXPECT_LE(n, game::kDestroyDialogBudget);
 }
