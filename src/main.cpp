@@ -24,6 +24,8 @@
 #include "platform/nrbf/file.h"
 #include "platform/nrbf/json.h"
 #include "progress/game_money.h"
+#include "progress/game_services_setup.h"
+#include "progress/google_play_manager.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -116,6 +118,12 @@ int main(int argc, char** argv) {
         gm.SaveMoneyOnBegLevelAndSaveFile();
         gm.ResetGoal();
     }
+
+    game::InstallGameServices(
+        game::GameServicesOptionsFromSettings(opt.noGameServices, opt.signInFails));
+    // The hangar scene, the first of a run, sets the services up; until it exists, the start of
+    // the application does.
+    game::GooglePlayManager::FirstInit();
 
     game::RegisterScenes();
     std::string first = game::FirstScene();

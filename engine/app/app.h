@@ -56,6 +56,14 @@ class App {
     Backend& backend() { return *backend_; }
     // Input phase: after the input of the frame is known (UI presses, world pointer events).
     static void AddInputHook(Hook h) { inputHooks().push_back(std::move(h)); }
+    // Adds an input hook once: again only after ClearHooks has dropped it. `installed` is the
+    // installer's own (static) slot, which the hook keeps alive while it is in place.
+    static void AddInputHookOnce(std::weak_ptr<int>& installed, Hook h) {
+        if (!installed.expired()) return;
+        auto token = std::make_shared<int>(0);
+        installed = token;
+        AddInputHook([token, h = std::move(h)](Scene& s) { h(s); });
+    }
     // Render phase: draws the active scene.
     static void AddRenderHook(Hook h) { renderHooks().push_back(std::move(h)); }
     static void ClearHooks() {

@@ -32,6 +32,11 @@ bool Input::GetKeyUp(KeyCode k) {
     return Has(keysUp_, static_cast<int32_t>(k));
 }
 
+void Input::ConsumeKey(KeyCode k) {
+    Erase(keysHeld_, static_cast<int32_t>(k));
+    Erase(keysDown_, static_cast<int32_t>(k));
+}
+
 bool Input::Apply(const InputEvent& e, uint64_t& changed, std::vector<int32_t>& keys,
                   std::vector<int32_t>& fingers) {
     using T = InputEvent::Type;

@@ -71,6 +71,9 @@ class Input {
     static bool GetKey(KeyCode k);
     static bool GetKeyDown(KeyCode k);
     static bool GetKeyUp(KeyCode k);
+    // Takes a press that one handler has answered away from every other: the key reads as up
+    // from now until it is pressed again, and its release goes unreported.
+    static void ConsumeKey(KeyCode k);
 
     static int touchCount() { return static_cast<int>(touches_.size()); }
     static const Touch& GetTouch(int i) { return touches_.at(static_cast<size_t>(i)); }

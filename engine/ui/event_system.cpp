@@ -39,12 +39,8 @@ bool InClip(const Canvas::Element& e, Vector2 p) {
 EventSystem::EventSystem(Scene&) : worldRaycaster(&EventSystem::RaycastWorld) {}
 
 void EventSystem::InstallInputHook() {
-    // The hook holds the token; when App::ClearHooks drops the hook, the token dies with it.
     static std::weak_ptr<int> installed;
-    if (!installed.expired()) return;
-    auto token = std::make_shared<int>(0);
-    installed = token;
-    App::AddInputHook([token](Scene& s) { s.Service<EventSystem>().Process(); });
+    App::AddInputHookOnce(installed, [](Scene& s) { s.Service<EventSystem>().Process(); });
 }
 
 EventSystem* EventSystem::current() {

@@ -22,6 +22,7 @@
 #include "progress/game_goal_view.h"
 #include "progress/game_money.h"
 #include "progress/game_time_view.h"
+#include "progress/google_play_manager.h"
 #include "progress/sound_manager.h"
 #include "track/drag2.h"
 #include "track/rail.h"
@@ -89,6 +90,7 @@ void startup::Start() {
     // The level script starts knowing whether the level was restored.
     if (auto* selector = GetComponent<LevelManagerVersion0>(); selector && !level)
         level = selector->Init(HangarButton.get(), mainCameraScript.get(), bHasSave);
+    GooglePlayManager::SyncronizeLeaderboard();
     InvokeRepeating(
         "CheckEmptyField", [this] { CheckEmptyField(); }, 5, 1);
 }

@@ -38,6 +38,8 @@ std::string Usage() {
            "  --dump-save FILE     print a save file as JSON and exit\n"
            "  --print-digest       print a fingerprint of the final game state\n"
            "  --stats              print frame figures at exit (and every 5 s in a window)\n"
+           "  --no-game-services   switch the game services (leaderboards, achievements) off\n"
+           "  --sign-in-fails      make every game-services sign-in fail\n"
            "  --help               show this help\n";
 }
 
@@ -67,6 +69,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
             o.stats = true;
         } else if (a == "--capture-only") {
             o.captureOnly = true;
+        } else if (a == "--no-game-services") {
+            o.noGameServices = true;
+        } else if (a == "--sign-in-fails") {
+            o.signInFails = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return r;
         } else if (a == "--record") {

@@ -18,8 +18,10 @@ struct Options {
     std::string scene;             // a registered scene to open instead of the first one
     std::optional<int32_t> level;  // start this level fresh
     bool printDigest = false;
-    bool stats = false;        // frame figures on stdout (engine::FrameStats)
-    bool captureOnly = false;  // with a screenshot: draw only the captured frame
+    bool stats = false;           // frame figures on stdout (engine::FrameStats)
+    bool captureOnly = false;     // with a screenshot: draw only the captured frame
+    bool noGameServices = false;  // the game services are off
+    bool signInFails = false;     // the desktop game service refuses sign-ins
     bool help = false;
 };
 

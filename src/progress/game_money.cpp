@@ -13,6 +13,7 @@
 #include "platform/analytics/analytics.h"
 #include "platform/nrbf/file.h"
 #include "progress/game_money_file.h"
+#include "progress/google_play_manager.h"
 
 namespace game {
 
@@ -170,7 +171,7 @@ void GameMoney::SendAnalitycLevelComplete() {
                                         {"cnt_try", count_restart_level},
                                         {"trains", GetTrainsFromBegLevel()}});
     }
-    // The level score goes to the game services once they exist on this platform.
+    GooglePlayManager::PostLevelScore(level, count);
     if (count_restart_level == 0 && level > 3) playerLevel = 1;
     count_restart_level = 0;
 }

@@ -57,4 +57,24 @@ TEST(Input, KeysAndTouchesHavePhasesAndDeltas) {
     EXPECT_EQ(Input::touchCount(), 0);
 }
 
+TEST(Input, AConsumedKeyReadsAsUpUntilItIsPressedAgain) {
+    Input::Reset();
+    const int esc = static_cast<int>(KeyCode::Escape);
+    Input::Queue(Ev(InputEvent::Type::KeyDown, 0, 0, esc));
+    Input::BeginFrame();
+    ASSERT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    Input::ConsumeKey(KeyCode::Escape);
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+    Input::BeginFrame();  // still held down by the player
+    EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+    Input::Queue(Ev(InputEvent::Type::KeyUp, 0, 0, esc));
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::GetKeyUp(KeyCode::Escape));
+    Input::Queue(Ev(InputEvent::Type::KeyDown, 0, 0, esc));
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_TRUE(Input::GetKey(KeyCode::Escape));
+}
+
 }  // namespace

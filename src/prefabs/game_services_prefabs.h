@@ -1,0 +1,25 @@
+#pragma once
+// Templates of the game services: "GooglePlayPrefab", the sign-in panel (GooglePlayPanel, 560 x 100
+// reference units: "PanelUnSigned" with "ButtonSignIn", "PanelSigned" with "ButtonAchievements",
+// "ButtonLeaderboards" and "ButtonSignOut"), and the desktop service's two screens
+// (GameServicesScreen). Their pictures are painted in code: the service's icon, the leaderboard
+// podium, the medal of each locomotive ("Quest2".."Quest5", or its "Medals/<group>" picture when
+// the assets have one) and the padlock of what is not yet earned.
+
+#include <memory>
+#include <string>
+
+namespace engine {
+struct Sprite;
+}
+
+namespace game {
+
+inline constexpr const char* kGooglePlayPrefab = "GooglePlayPrefab";
+
+void RegisterGameServicesPrefabs();
+
+std::shared_ptr<engine::Sprite> MedalSprite(const std::string& group);
+std::shared_ptr<engine::Sprite> HiddenMedalSprite();
+
+}  // namespace game
