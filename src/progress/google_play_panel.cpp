@@ -7,10 +7,6 @@
 
 namespace game {
 
-void GooglePlayPanel::Start() {
-    SetEnabled(false);
-}
-
 void GooglePlayPanel::OnEnable() {
     // Hiding the object ended the poll; showing it again brings it back.
     if (shown_) Show();

@@ -36,7 +36,8 @@ class GooglePlayPanel : public engine::Component {
     engine::Ref<engine::ui::Button> signButton;
     Status curStatus = Status::notAuthentificated;
 
-    void Start() override;
+    // It has no per-frame work, yet stays enabled: showing its object again reaches it through
+    // OnEnable, which a disabled component would not get.
     void OnEnable() override;
 
     // Buttons.
