@@ -120,6 +120,12 @@ RectTransform* Rect(Button* b) {
     return b->GetComponent<RectTransform>();
 }
 
+// The button's label on one line, smaller where it must be, never broken inside a word.
+void OneLine(Button* b) {
+    b->transform()->Find("Text")->gameObject()->GetComponent<Text>()->horizontalOverflow =
+        engine::ui::HorizontalWrapMode::Overflow;
+}
+
 // A button with a picture on its left and its label beside it.
 Button* IconButton(engine::Scene& s, std::string name, engine::Transform* parent,
                    const std::string& phrase, Vector2 size,
@@ -132,6 +138,7 @@ Button* IconButton(engine::Scene& s, std::string name, engine::Transform* parent
     Anchor(img->rectTransform(), kLeft, Vector2(14, 2), Vector2(iconSize));
     b->transform()->Find("Text")->gameObject()->GetComponent<RectTransform>()->SetOffsetMin(
         Vector2(iconSize + 22, 10));
+    OneLine(b);
     return b;
 }
 
@@ -143,7 +150,7 @@ void Bind(Button* b, GooglePlayPanel* panel, Op op) {
 }
 
 engine::GameObject* BuildGooglePlayPanel(engine::Scene& s) {
-    const Vector2 size(560, 100);
+    const Vector2 size(680, 100);
     RectTransform* root = engine::ui::CreateRect(s, kGooglePlayPrefab, nullptr, size);
     auto* panel = root->gameObject()->AddComponent<GooglePlayPanel>();
 
@@ -157,17 +164,18 @@ engine::GameObject* BuildGooglePlayPanel(engine::Scene& s) {
 
     RectTransform* signed_ = engine::ui::CreateRect(s, "PanelSigned", root->transform(), size);
     signed_->Stretch();
-    const Vector2 small(176, 96);
+    const Vector2 small(216, 96);
     Button* achievements = IconButton(s, "ButtonAchievements", signed_->transform(),
                                       "GameServicesAchievements", small, MedalIcon());
     Button* leaderboards = IconButton(s, "ButtonLeaderboards", signed_->transform(),
                                       "GameServicesLeaderboards", small, PodiumIcon());
     Button* signOut = PhraseButton(s, "ButtonSignOut", signed_->transform(), "GameServicesSignOut",
                                    small, ButtonStyle::Secondary);
-    float x = -192;
+    OneLine(signOut);
+    float x = -232;
     for (Button* b : {achievements, leaderboards, signOut}) {
         Anchor(Rect(b), Vector2(0.5f), Vector2(x, 0), small);
-        x += 192;
+        x += 232;
     }
     Bind(achievements, panel, &GooglePlayPanel::ToAchievements);
     Bind(leaderboards, panel, &GooglePlayPanel::ToLeaderboard);
@@ -182,13 +190,17 @@ engine::GameObject* BuildGooglePlayPanel(engine::Scene& s) {
 }
 
 // A text in a row, placed from the row's top left corner, showing a phrase unless empty.
+// Bold texts are names, kept on one line.
 Text* RowText(engine::Scene& s, std::string name, engine::Transform* row, const std::string& phrase,
               Vector2 pos, Vector2 size, int fontSize, engine::TextAnchor align,
               bool bold = false) {
     Text* t = engine::ui::CreateText(s, std::move(name), row, size, "", fontSize, kInk);
     Anchor(t->rectTransform(), kTopLeft, Vector2(pos.x, -pos.y), size);
     t->alignment = align;
-    if (bold) t->font = engine::Font::Default(true);
+    if (bold) {
+        t->font = engine::Font::Default(true);
+        t->horizontalOverflow = engine::ui::HorizontalWrapMode::Overflow;
+    }
     t->resizeTextForBestFit = true;
     t->resizeTextMaxSize = fontSize;
     t->resizeTextMinSize = std::min(fontSize, 14);

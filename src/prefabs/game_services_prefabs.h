@@ -1,5 +1,5 @@
 #pragma once
-// Templates of the game services: "GooglePlayPrefab", the sign-in panel (GooglePlayPanel, 560 x 100
+// Templates of the game services: "GooglePlayPrefab", the sign-in panel (GooglePlayPanel, 680 x 100
 // reference units: "PanelUnSigned" with "ButtonSignIn", "PanelSigned" with "ButtonAchievements",
 // "ButtonLeaderboards" and "ButtonSignOut"), and the desktop service's two screens
 // (GameServicesScreen). Their pictures are painted in code: the service's icon, the leaderboard

@@ -18,6 +18,7 @@
 #include "level/startup.h"
 #include "levels/level_begin_dialog.h"
 #include "levels/level_manager_version0.h"
+#include "prefabs/game_services_prefabs.h"
 #include "prefabs/level_feature_prefabs.h"
 #include "prefabs/person_dialog_prefab.h"
 #include "prefabs/rail_button_icons.h"
@@ -227,6 +228,7 @@ void RegisterLevelScenePrefabs() {
     RegisterLevelFeaturePrefabs();
     RegisterPersonDialogPrefab();
     InstallLevelBeginDialog();
+    RegisterGameServicesPrefabs();
 }
 
 LevelScene BuildLevelScene(engine::Scene& s, const LevelSceneOptions& options) {

@@ -82,7 +82,8 @@ struct LevelScene {
     std::array<ButtonOneCityRepair*, 6> repairCityButtons{};  // colours 1 to 6
 };
 
-// Every template the level scene uses: rails, projects, stations, trains, the rate prompt.
+// Every template the level scene uses: rails, projects, stations, trains, the rate prompt, the
+// game services' panel and screens.
 void RegisterLevelScenePrefabs();
 
 // Builds the level scene into s (RegisterLevelScenePrefabs first).

@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/font.h"
+#include "engine/resources/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/default_controls.h"
 #include "engine/ui/image.h"
@@ -14,7 +15,9 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "platform/localization/localized_text.h"
+#include "prefabs/game_services_prefabs.h"
 #include "prefabs/panel_kit.h"
+#include "progress/google_play_panel.h"
 #include "progress/lang_manager.h"
 #include "progress/sound_manager.h"
 
@@ -29,7 +32,7 @@ using engine::ui::Image;
 using engine::ui::Toggle;
 using namespace panel_kit;
 
-constexpr float kWidth = 760, kHeight = 590;
+constexpr float kWidth = 760, kHeight = 700;
 constexpr Vector2 kTop(0.5f, 1);
 constexpr float kTile = 128;
 const Color kStrike = Color::Hex(0xD7263D);
@@ -169,15 +172,18 @@ engine::GameObject* BuildSettingsScreen(engine::Scene& s, engine::Transform* par
         if (m) m->LangRussia(on);
     });
 
-    // The game-services sign-in panel goes here once the game has one.
+    // The game-services sign-in panel; it polls the sign-in state whenever the screen is shown.
     engine::ui::RectTransform* slot =
-        engine::ui::CreateRect(s, "GameServicesSlot", p, Vector2(kWidth - 60, 0));
-    Anchor(slot, kTop, Vector2(0, -452), Vector2(kWidth - 60, 0));
+        engine::ui::CreateRect(s, "GameServicesSlot", p, Vector2(kWidth - 60, 100));
+    Anchor(slot, kTop, Vector2(0, -456), Vector2(kWidth - 60, 100));
+    if (engine::GameObject* services =
+            s.Instantiate(engine::Resources::LoadPrefab(kGooglePlayPrefab), slot->transform()))
+        if (auto* panel = services->GetComponent<GooglePlayPanel>()) panel->Show();
 
     const Vector2 closeSize(320, 92);
     engine::ui::Button* close =
         PhraseButton(s, "ButtonCloseSettings", p, "SettingsClose", closeSize, ButtonStyle::Primary);
-    Anchor(close->GetComponent<engine::ui::RectTransform>(), Vector2(0.5f, 0), Vector2(0, 34),
+    Anchor(close->GetComponent<engine::ui::RectTransform>(), Vector2(0.5f, 0), Vector2(0, 28),
            closeSize);
     close->onClick.AddListener([g = Ref<engine::GameObject>(root->gameObject())] {
         if (g) g->SetActive(false);

@@ -6,7 +6,7 @@
 //                                      InitToggleSound, bound to the scene's SoundManager;
 //   "ToggleEnglish", "ToggleRussian"   the language switches, one toggle group under "Languages",
 //                                      bound to LangManager on the panel's root (green while set);
-//   "GameServicesSlot"                 an empty place for the game-services panel;
+//   "GameServicesSlot"                 the game-services sign-in panel ("GooglePlayPrefab");
 //   "ButtonCloseSettings"              hides the screen again.
 // It starts hidden. Every label is a phrase, so the screen follows the language it switches to.
 

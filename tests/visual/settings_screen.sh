@@ -65,38 +65,39 @@ for size in "1280 720" "1920 1080"; do
   read -r W H <<<"$size"
   reference_width_for "$W"
   echo "== $W x $H"
-  # The box: 760 x 590 in the middle, x 260..1020, y 65..655; the music tile's centre at
-  # (470, 241), the effects tile's at (810, 241); English (485, 461), Russian (795, 461).
+  # The box: 760 x 700 in the middle, x 260..1020, y 10..710; the music tile's centre at
+  # (470, 186), the effects tile's at (810, 186); English (485, 406), Russian (795, 406); the
+  # game-services panel under the languages.
   shoot "en-$W"
-  shoot "ru-$W" 795 461 470 241
+  shoot "ru-$W" 795 406 470 186
 
   image_use "$work/en-$W.png"
   keep_on_failure "$build/visual-failures/settings-en-$W.png"
   expect_size "$W" "$H"
-  expect_colour "the settings box" "$(at 274)" "$(at 80)" "$(at 16)" "$(at 16)" "#FFF8E6" 10
-  expect_text "the title" "$(at 520)" "$(at 95)" "$(at 240)" "$(at 56)" "#3A2A1A" 0.08
-  expect_text "the note on the music tile" "$(at 440)" "$(at 210)" "$(at 60)" "$(at 64)" "#3A2A1A" 0.15
-  expect_text "the speaker on the effects tile" "$(at 776)" "$(at 220)" "$(at 40)" "$(at 40)" "#3A2A1A" 0.3
-  expect_colour "the music not struck" "$(at 430)" "$(at 201)" "$(at 8)" "$(at 8)" "#E9DAB8" 14
-  expect_colour "the effects not struck" "$(at 770)" "$(at 201)" "$(at 8)" "$(at 8)" "#E9DAB8" 14
-  expect_colour "English chosen" "$(at 360)" "$(at 425)" "$(at 16)" "$(at 16)" "#1B9E77" 12
-  expect_colour "Russian not" "$(at 670)" "$(at 425)" "$(at 16)" "$(at 16)" "#E9DAB8" 12
-  expect_text "the close button's label" "$(at 570)" "$(at 555)" "$(at 140)" "$(at 40)" "#FFFFFF" 0.05
+  expect_colour "the settings box" "$(at 274)" "$(at 25)" "$(at 16)" "$(at 16)" "#FFF8E6" 10
+  expect_text "the title" "$(at 520)" "$(at 40)" "$(at 240)" "$(at 56)" "#3A2A1A" 0.08
+  expect_text "the note on the music tile" "$(at 440)" "$(at 155)" "$(at 60)" "$(at 64)" "#3A2A1A" 0.15
+  expect_text "the speaker on the effects tile" "$(at 776)" "$(at 165)" "$(at 40)" "$(at 40)" "#3A2A1A" 0.3
+  expect_colour "the music not struck" "$(at 430)" "$(at 146)" "$(at 8)" "$(at 8)" "#E9DAB8" 14
+  expect_colour "the effects not struck" "$(at 770)" "$(at 146)" "$(at 8)" "$(at 8)" "#E9DAB8" 14
+  expect_colour "English chosen" "$(at 360)" "$(at 370)" "$(at 16)" "$(at 16)" "#1B9E77" 12
+  expect_colour "Russian not" "$(at 670)" "$(at 370)" "$(at 16)" "$(at 16)" "#E9DAB8" 12
+  expect_text "the close button's label" "$(at 570)" "$(at 616)" "$(at 140)" "$(at 40)" "#FFFFFF" 0.05
   checks_done "settings in English, $W x $H"
 
   image_use "$work/ru-$W.png"
   keep_on_failure "$build/visual-failures/settings-ru-$W.png"
-  expect_colour "the settings box" "$(at 274)" "$(at 80)" "$(at 16)" "$(at 16)" "#FFF8E6" 10
-  expect_text "the title" "$(at 520)" "$(at 95)" "$(at 240)" "$(at 56)" "#3A2A1A" 0.08
-  expect_colour "the music struck through" "$(at 430)" "$(at 201)" "$(at 8)" "$(at 8)" "#D7263D" 24
-  expect_colour "the effects not struck" "$(at 770)" "$(at 201)" "$(at 8)" "$(at 8)" "#E9DAB8" 14
-  expect_colour "Russian chosen" "$(at 670)" "$(at 425)" "$(at 16)" "$(at 16)" "#1B9E77" 12
-  expect_colour "English not" "$(at 360)" "$(at 425)" "$(at 16)" "$(at 16)" "#E9DAB8" 12
+  expect_colour "the settings box" "$(at 274)" "$(at 25)" "$(at 16)" "$(at 16)" "#FFF8E6" 10
+  expect_text "the title" "$(at 520)" "$(at 40)" "$(at 240)" "$(at 56)" "#3A2A1A" 0.08
+  expect_colour "the music struck through" "$(at 430)" "$(at 146)" "$(at 8)" "$(at 8)" "#D7263D" 24
+  expect_colour "the effects not struck" "$(at 770)" "$(at 146)" "$(at 8)" "$(at 8)" "#E9DAB8" 14
+  expect_colour "Russian chosen" "$(at 670)" "$(at 370)" "$(at 16)" "$(at 16)" "#1B9E77" 12
+  expect_colour "English not" "$(at 360)" "$(at 370)" "$(at 16)" "$(at 16)" "#E9DAB8" 12
   # Other words in the title, the tiles' names, the close button and the HUD behind.
-  expect_changed "the title" 400 95 480 56 "$(at 300)"
-  expect_changed "the music's name" 390 316 160 40 "$(at 100)"
-  expect_changed "the close button" 500 545 280 60 "$(at 200)"
-  expect_changed "the HUD's level" 860 8 100 32 "$(at 50)"
+  expect_changed "the title" 400 40 480 56 "$(at 300)"
+  expect_changed "the music's name" 390 261 160 40 "$(at 100)"
+  expect_changed "the close button" 500 606 280 60 "$(at 200)"
+  expect_changed "the HUD's year" 1030 8 110 32 "$(at 50)"
   checks_done "settings in Russian, $W x $H"
   cp "$work/en-$W.png" "$work/ru-$W.png" "${RW_KEEP_SHOTS:-$work}/" 2>/dev/null || true
 done

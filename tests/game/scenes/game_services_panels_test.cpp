@@ -1,5 +1,5 @@
-// The sign-in panel and the desktop service's screens in the level scene, over the pause menu
-// (time scale 0), pressed through the event system as a player would.
+// The sign-in panel of the level's settings screen and the desktop service's screens, over the
+// pause menu (time scale 0), pressed through the event system as a player would.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -43,15 +44,15 @@ class GameServicesPanels : public ::testing::Test {
         run.Restart();
         app.Frames(80);  // past the fade-in
         main().ToSettings();
-        // The panel inside the pause menu, where the pause screens hold it.
-        engine::Transform* box = main().pausePanel->transform()->Find("Box");
-        GameObject* g =
-            app.scene().Instantiate(engine::Resources::LoadPrefab(game::kGooglePlayPrefab), box);
-        panel = g->GetComponent<GooglePlayPanel>();
-        panel->Show();
-        app.Frames(2);
+        Click(Find("PanelPause/Box/ButtonSettings"));
+        panel = Find("PanelSettings/Box/GameServicesSlot/GooglePlayPrefab")
+                    ->GetComponent<GooglePlayPanel>();
     }
     game::MainCameraScript& main() { return *scene.controller; }
+    GameObject* Find(const char* path) {
+        engine::Transform* t = scene.canvas->transform()->Find(path);
+        return t ? t->gameObject() : nullptr;
+    }
     GameObject* Child(GameObject* root, const char* path) {
         engine::Transform* t = root->transform()->Find(path);
         return t ? t->gameObject() : nullptr;
@@ -126,12 +127,14 @@ TEST_F(GameServicesPanels, ShowingThePanelAgainKeepsOnePollAndHidingItStopsThePo
     panel->Show();
     panel->Show();
     EXPECT_EQ(app.scene().scheduler().routineCount(), before);
-    main().ButtonResume();  // the pause menu, and the panel in it, hidden
-    app.Frames(2);
+    Click(Find("PanelSettings/Box/ButtonCloseSettings"));
     EXPECT_EQ(app.scene().scheduler().routineCount(), before - 1);
-    main().ToSettings();
-    app.Frames(2);
+    // Shown again, it polls again: a sign-in made meanwhile shows within a second.
+    game::GooglePlayManager::Auth();
+    app.Seconds(1.1);
+    Click(Find("PanelPause/Box/ButtonSettings"));
     EXPECT_EQ(app.scene().scheduler().routineCount(), before);
+    EXPECT_EQ(panel->curStatus, Status::Authentificated);
 }
 
 TEST_F(GameServicesPanels, TheScreensOpenFromThePanelAndCloseByTheirButtonOrEscapeAlone) {
@@ -154,7 +157,7 @@ TEST_F(GameServicesPanels, TheScreensOpenFromThePanelAndCloseByTheirButtonOrEsca
     EXPECT_EQ(screen->leaderboards[1].value->text(), "37");
     Click(Child(screen->gameObject(), "Box/ButtonClose"));
     EXPECT_EQ(GameServicesScreen::Current(), nullptr);
-    EXPECT_TRUE(main().pausePanel->activeSelf());
+    EXPECT_TRUE(main().settingsPanel->activeSelf());
 
     Click(Panel("PanelSigned/ButtonAchievements"));
     screen = GameServicesScreen::Current();
@@ -174,16 +177,19 @@ TEST_F(GameServicesPanels, TheScreensOpenFromThePanelAndCloseByTheirButtonOrEsca
                   i < 2 ? game::MedalSprite(row.group) : game::HiddenMedalSprite());
     }
 
-    // Escape closes the screen only: the pause menu stays, the game stays paused.
+    // Escape closes the screen only: the settings screen and the pause menu stay, the game stays
+    // paused.
     app.backend->Key(engine::KeyCode::Escape);
     app.Frames(4);
     EXPECT_EQ(GameServicesScreen::Current(), nullptr);
+    EXPECT_TRUE(main().settingsPanel->activeSelf());
     EXPECT_TRUE(main().pausePanel->activeSelf());
     EXPECT_EQ(engine::Time::timeScale, 0);
-    // The next Escape is the scene's again: it resumes.
+    // The next Escape is the scene's again: it closes the settings screen.
     app.backend->Key(engine::KeyCode::Escape);
     app.Frames(4);
-    EXPECT_FALSE(main().pausePanel->activeSelf());
+    EXPECT_FALSE(main().settingsPanel->activeSelf());
+    EXPECT_TRUE(main().pausePanel->activeSelf());
 }
 
 TEST_F(GameServicesPanels, SignedOutTheScreensDoNotOpen) {
