@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "platform/localization/localized_text.h"
 #include "prefabs/game_services_prefabs.h"
+#include "prefabs/panel_kit.h"
 
 namespace game {
 
@@ -17,7 +18,7 @@ namespace {
 
 using State = LocalGameServices::AchievementState;
 
-// Achievements not yet earned show their medal faded.
+// Achievements not yet earned show their medal faded; an earned one says so in green.
 constexpr engine::Color kFaded(1, 1, 1, 0.35f);
 
 }  // namespace
@@ -38,8 +39,11 @@ void GameServicesScreen::Refresh(const LocalGameServices& service) {
         const bool hidden = s == State::Hidden;
         if (r.title) r.title->SetPhrase(hidden ? "AchievementHidden" : r.phrase);
         if (r.text) r.text->SetPhrase(hidden ? "AchievementHiddenText" : r.phrase + "Text");
-        if (r.state)
-            r.state->SetPhrase(s == State::Unlocked ? "AchievementUnlocked" : "AchievementLocked");
+        if (LocalizedText* st = r.state.get()) {
+            st->SetPhrase(s == State::Unlocked ? "AchievementUnlocked" : "AchievementLocked");
+            if (auto* t = st->GetComponent<engine::ui::Text>())
+                t->color = s == State::Unlocked ? panel_kit::kPrimary : panel_kit::kInk;
+        }
         if (engine::ui::Image* m = r.medal.get()) {
             m->sprite = hidden ? HiddenMedalSprite() : MedalSprite(r.group);
             m->color = s == State::Unlocked ? engine::Color::White() : kFaded;

@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# The game services in a real window under Xvfb, 1280 x 720, reached as a player reaches them in
+# level 3: Escape, the pause menu's settings button, then the sign-in panel under the languages.
+#   - signing in (the label greyed, the button faded), signed in (achievements, leaderboards,
+#     sign out), a sign-in that failed (back to the sign-in label);
+#   - the leaderboards screen with the best scores and the achievements screen (one unlocked,
+#     one revealed, two hidden) of an earlier run, in English and in Russian;
+#   - Escape closes the achievements screen and leaves the settings screen.
+set -euo pipefail
+build=$1
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../support/xvfb.sh"
+source "$here/image_checks.bash"
+
+begin_screenshot_test "$build" 1280 720
+W=1280 H=720
+reference_width_for "$W"
+
+tap() {  # tap x y (reference units from the top left)
+  local x y
+  x=$(at "$1"); y=$(( H - $(at "$2") ))
+  echo "f 0.1"; echo "i 0 $x $y 0"
+  echo "f 0.1"; echo "i 1 $x $y 0"
+  echo "f 0.1"; echo "i 2 $x $y 0"
+  echo "f 0.1"; echo "f 0.1"
+}
+wait_real() {  # wait_real tenths-of-a-second
+  for _ in $(seq 1 "$1"); do echo "f 0.1"; done
+}
+escape() { echo "f 0.1"; echo "i 3 0 0 27"; echo "f 0.1"; echo "i 4 0 0 27"; echo "f 0.1"; }
+
+# The fade-in (real time), Escape, the settings button at (640, 428); then the rest.
+record() {  # record file, then the steps on stdin
+  {
+    echo "railwright-recording 1"; echo "seed 5"; echo "screen $W $H"
+    for _ in $(seq 1 6); do echo "f 0.4"; done
+    escape
+    tap 640 428
+    cat
+    echo "f 0.1"
+  } >"$1"
+}
+
+# A data folder: AuthG as given ("" for none), and an earlier run's scores and achievements.
+data_dir() {  # data_dir dir authG
+  mkdir -p "$1"
+  if [ -n "$2" ]; then
+    echo "{\"float\": {}, \"int\": {\"AuthG\": $2}, \"string\": {}}" >"$1/prefs.json"
+  fi
+  cat >"$1/game_services.json" <<'JSON'
+{
+  "leaderboards": {"railwright.leaderboard.level": 12, "railwright.leaderboard.trains": 345},
+  "achievements": {"railwright.achievement.0640t": "unlocked", "railwright.achievement.l45h": "revealed"}
+}
+JSON
+}
+
+shoot() {  # shoot name language authG [railwright args...] < steps
+  local name=$1 lang=$2 auth=$3
+  shift 3
+  record "$work/$name.rec"
+  data_dir "$work/data-$name" "$auth"
+  if ! LANGUAGE=$lang "$exe" --level 3 --window "${W}x${H}" \
+      --frames "$(grep -c '^f' "$work/$name.rec")" --capture-only --screenshot "$work/$name.png" \
+      --data-dir "$work/data-$name" --replay "$work/$name.rec" "$@" 2>"$work/$name.err"; then
+    echo "FAIL: railwright ($name) failed"; cat "$work/$name.err"; exit 1
+  fi
+  if grep -q "missing\|cannot\|damaged" "$work/$name.err"; then
+    echo "FAIL: $name reported problems:"; cat "$work/$name.err"; exit 1
+  fi
+  cp "$work/$name.png" "${RW_KEEP_SHOTS:-$work}/" 2>/dev/null || true
+}
+
+# The panel: the sign-in button (560 x 96) centred at (640, 516); signed in, its three buttons
+# (216 x 96) centred at x 408, 640 and 872.
+tap 640 516 | shoot loading en 0
+{ tap 640 516; wait_real 22; } | shoot signed en 0
+{ tap 640 516; wait_real 22; } | shoot failed en 0 --sign-in-fails
+# Signed in by the automatic sign-in of the start ("AuthG" 1), long before the settings open.
+for lang in en ru; do
+  tap 640 516 | shoot "leaderboards-$lang" "$lang" 1
+  tap 408 516 | shoot "achievements-$lang" "$lang" 1
+done
+{ tap 408 516; escape; } | shoot escape en 1
+
+image_use "$work/failed.png"
+keep_on_failure "$build/visual-failures/services-failed.png"
+expect_size "$W" "$H"
+expect_colour "the sign-in button, clickable again" 392 476 12 12 "#E9DAB8" 12
+expect_text "its label in dark grey" 470 498 400 36 "#323232" 0.05
+expect_colour "the service's pad" 400 512 6 6 "#1B9E77" 24
+checks_done "sign-in failed"
+
+image_use "$work/loading.png"
+keep_on_failure "$build/visual-failures/services-loading.png"
+expect_not_colour "the sign-in button faded" 392 476 12 12 "#E9DAB8" 24
+n=$(changed_pixels "$work/loading.png" "$work/failed.png" 470 498 400 36)
+[ "$n" -ge 1500 ] && _report ok "the label says something else: $n pixels" ||
+  _report fail "the label hardly changed: $n pixels"
+checks_done "signing in"
+
+image_use "$work/signed.png"
+keep_on_failure "$build/visual-failures/services-signed.png"
+expect_colour "the achievements button's ribbon" 336 490 6 6 "#D7263D" 30
+expect_colour "the leaderboards button's podium" 568 508 6 10 "#E0B040" 30
+expect_text "the sign-out label" 800 500 140 30 "#3A2A1A" 0.05
+expect_colour "between the buttons: the box" 520 480 6 30 "#FFF8E6" 10
+checks_done "signed in"
+
+for lang in en ru; do
+  image_use "$work/leaderboards-$lang.png"
+  keep_on_failure "$build/visual-failures/services-leaderboards-$lang.png"
+  # The box 820 x 500 in the middle: x 230..1050, y 110..610; the rows' values on the right.
+  expect_colour "the leaderboards box" 240 120 12 12 "#FFF8E6" 10
+  expect_text "the title" 400 136 480 50 "#3A2A1A" 0.08
+  expect_text "the best level, 12" 900 250 90 52 "#1B9E77" 0.15
+  expect_text "the best trains, 345" 860 395 130 52 "#1B9E77" 0.15
+  expect_colour "the settings screen dimmed behind" 274 25 12 12 "#666360" 20
+  checks_done "leaderboards ($lang)"
+
+  image_use "$work/achievements-$lang.png"
+  keep_on_failure "$build/visual-failures/services-achievements-$lang.png"
+  # The box 980 x 690: x 150..1130, y 15..705; rows of 110 from y 103, 120 apart; medals of 96
+  # centred at x 242.
+  expect_colour "the first medal's red enamel" 238 122 6 6 "#D7263D" 24
+  expect_text "unlocked, in green" 940 145 140 28 "#1B9E77" 0.1
+  expect_no_text "no lock on the unlocked medal" 262 180 22 24 "#3A2A1A"
+  expect_not_colour "the second medal faded, not red" 238 242 6 6 "#D7263D" 120
+  expect_text "a lock on the revealed medal" 262 300 22 24 "#3A2A1A" 0.3
+  expect_text "a lock on the hidden medal" 262 420 22 24 "#3A2A1A" 0.3
+  expect_text "the hidden one's title" 308 360 340 30 "#3A2A1A" 0.08
+  checks_done "achievements ($lang)"
+done
+
+n=$(changed_pixels "$work/achievements-en.png" "$work/achievements-ru.png" 300 110 600 100)
+[ "$n" -ge 1500 ] && _report ok "achievements in Russian: $n pixels changed" ||
+  _report fail "achievements in Russian: only $n pixels changed"
+n=$(changed_pixels "$work/leaderboards-en.png" "$work/leaderboards-ru.png" 400 136 480 50)
+[ "$n" -ge 800 ] && _report ok "leaderboards in Russian: $n pixels changed" ||
+  _report fail "leaderboards in Russian: only $n pixels changed"
+checks_done "both languages"
+
+image_use "$work/escape.png"
+keep_on_failure "$build/visual-failures/services-escape.png"
+expect_colour "the settings box in full again" 274 25 12 12 "#FFF8E6" 10
+expect_colour "the achievements button, not dimmed" 310 476 8 8 "#E9DAB8" 14
+checks_done "Escape closed only the achievements screen"
