@@ -1,8 +1,8 @@
 #pragma once
 // The game services as a run of the application starts them: the wrapper's statics reset, the
 // desktop service installed on the test's data folder (1 s sign-in), nothing queued for the main
-// thread. Restart() starts the application again on the same folder: the statics and the
-// signed-in state go, the preferences and the service's file stay.
+// thread. Restart() starts them again on the same folder: the statics and the signed-in state go,
+// the stored preferences and the service's file stay. The progress record is the test's own.
 
 #include <memory>
 
@@ -11,7 +11,6 @@
 #include "platform/game_services/game_services.h"
 #include "platform/game_services/local_game_services.h"
 #include "platform/settings/game_settings.h"
-#include "progress/game_money.h"
 #include "progress/game_services_setup.h"
 #include "progress/google_play_manager.h"
 
@@ -29,7 +28,6 @@ struct GameServicesRun {
         game::GooglePlayManager::ResetForTests();
         game::GooglePlayManager::finishedGroups = nullptr;
         engine::PlayerPrefs::Reload();
-        game::GameMoney::Clear();
         service = game::InstallGameServices(options);
         return service;
     }

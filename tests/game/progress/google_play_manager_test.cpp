@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/prefs/player_prefs.h"
+#include "progress/game_money.h"
 #include "support/game_services_fixture.h"
 #include "support/test_app.h"
 
@@ -21,7 +22,11 @@ using testing_support::GameServicesRun;
 
 class GooglePlay : public ::testing::Test {
   protected:
-    GooglePlay() { engine::Time::Reset(); }
+    GooglePlay() {
+        engine::Time::Reset();
+        game::GameMoney::Clear();
+    }
+    ~GooglePlay() override { game::GameMoney::Clear(); }
     game::LocalGameServices& S() { return *run.service; }
     void SignIn() {
         GooglePlayManager::Auth();
@@ -148,9 +153,12 @@ TEST_F(GooglePlay, EachRestoredLocomotiveUnlocksItsAchievementAndRevealsTheNext)
         std::vector<Report> reports;
     };
     const Case cases[] = {
-        {"Quest2", {{a2, 100}, {a3, 0}}}, {"Quest3", {{a3, 100}, {a4, 0}}},
-        {"Quest4", {{a4, 100}, {a5, 0}}}, {"Quest5", {{a5, 100}}},
-        {"Quest1", {}},                   {"", {}},
+        {"Quest2", {{a2, 100}, {a3, 0}}},
+        {"Quest3", {{a3, 100}, {a4, 0}}},
+        {"Quest4", {{a4, 100}, {a5, 0}}},
+        {"Quest5", {{a5, 100}}},
+        {"Quest1", {}},
+        {"", {}},
     };
     SignIn();
     for (const Case& c : cases) {
@@ -167,7 +175,8 @@ TEST_F(GooglePlay, EachRestoredLocomotiveUnlocksItsAchievementAndRevealsTheNext)
 
 TEST_F(GooglePlay, AchievementsAreReSentOncePerRunOnlyWhileSignedInAndOnceTheProgressExists) {
     const std::string a2 = Ids().achievement_mountain_locomotive_0640t_stegi_500_steyerdorf;
-    const std::string a3 = Ids().achievement_the_narrow_gauge_dieselhydraulic_locomotive_l45h_by_faur;
+    const std::string a3 =
+        Ids().achievement_the_narrow_gauge_dieselhydraulic_locomotive_l45h_by_faur;
     std::optional<std::vector<std::string>> progress;  // not loaded yet
     GooglePlayManager::finishedGroups = [&] { return progress; };
 

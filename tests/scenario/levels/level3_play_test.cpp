@@ -33,6 +33,7 @@
 #include "progress/game_money_view.h"
 #include "progress/localized_text_quarnel.h"
 #include "scenes/level_scene.h"
+#include "support/game_services_fixture.h"
 #include "support/level_fixture.h"
 #include "track/button_script.h"
 #include "track/drag2.h"
@@ -321,6 +322,39 @@ TEST_F(Level3Play, SevenDeliveriesWinAndTheNextLevelStartsAfterTheFade) {
     EXPECT_EQ(money().level, 4);
     EXPECT_TRUE(money().hasGoal()) << "the next level sets its own goal";
     EXPECT_EQ(scene.level->GetComponent<engine::ui::Text>()->text(), "Level 4");
+}
+
+// Signed in during the level (the first start of the run came too early for the re-send): the
+// win posts level 3 and the trains delivered in all, and the next level's start re-sends level 4
+// with the same count, once.
+TEST_F(Level3Play, AWinWhileSignedInPostsTheScoresAndTheNextStartReSendsThemOnce) {
+    testing_support::GameServicesRun services;
+    game::GooglePlayManager::Auth();
+    app.Seconds(1.1);
+    ASSERT_TRUE(services.service->IsAuthenticated());
+    ASSERT_TRUE(app.RunUntil([] { return ListOfCities::maxExistingCity == 2; }, 1,
+                             [this] { return State(); }));
+    JoinTheCities();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(app.RunUntil([&] { return scene.controller->nextLevelPanel->activeSelf(); }, 900,
+                             [this] { return State(); }));
+    const double delivered = money().count;
+    const auto& ids = testing_support::GameServicesRun::Ids();
+    using Report = game::LocalGameServices::Report;
+    EXPECT_EQ(services.service->reports(),
+              (std::vector<Report>{{ids.leaderboard_level_rating, 3},
+                                   {ids.leaderboard_trains_rating, delivered}}));
+    Press("ButtonNextLevel");
+    app.Seconds(1.3);
+    ASSERT_EQ(levelScenesLoaded, 1);
+    app.Frames(3);
+    EXPECT_EQ(services.service->reports(),
+              (std::vector<Report>{{ids.leaderboard_level_rating, 3},
+                                   {ids.leaderboard_trains_rating, delivered},
+                                   {ids.leaderboard_level_rating, 4},
+                                   {ids.leaderboard_trains_rating, delivered}}));
+    EXPECT_TRUE(game::GooglePlayManager::bLeaderboardSyncronized);
+    EXPECT_EQ(services.service->BestScore(ids.leaderboard_level_rating), 4);
 }
 
 class Level3NearlyBroke : public Level3Play {
