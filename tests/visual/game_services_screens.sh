@@ -16,14 +16,6 @@ begin_screenshot_test "$build" 1280 720
 W=1280 H=720
 reference_width_for "$W"
 
-tap() {  # tap x y (reference units from the top left)
-  local x y
-  x=$(at "$1"); y=$(( H - $(at "$2") ))
-  echo "f 0.1"; echo "i 0 $x $y 0"
-  echo "f 0.1"; echo "i 1 $x $y 0"
-  echo "f 0.1"; echo "i 2 $x $y 0"
-  echo "f 0.1"; echo "f 0.1"
-}
 wait_real() {  # wait_real tenths-of-a-second
   for _ in $(seq 1 "$1"); do echo "f 0.1"; done
 }
@@ -35,7 +27,7 @@ record() {  # record file, then the steps on stdin
     echo "railwright-recording 1"; echo "seed 5"; echo "screen $W $H"
     for _ in $(seq 1 6); do echo "f 0.4"; done
     escape
-    tap 640 428
+    recorded_tap 640 428
     cat
     echo "f 0.1"
   } >"$1"
@@ -71,17 +63,40 @@ shoot() {  # shoot name language authG [railwright args...] < steps
   cp "$work/$name.png" "${RW_KEEP_SHOTS:-$work}/" 2>/dev/null || true
 }
 
+# Two runs at a time: each is a few seconds of start-up and drawing.
+pids=()
+finish_runs() {
+  local pid
+  for pid in "${pids[@]}"; do wait "$pid" || exit 1; done
+  pids=()
+}
+in_background() {  # in_background command... < steps
+  local steps
+  steps=$(cat)
+  "$@" <<<"$steps" &
+  pids+=($!)
+  [ "${#pids[@]}" -lt 2 ] || finish_runs
+}
+
 # The panel: the sign-in button (560 x 96) centred at (640, 516); signed in, its three buttons
 # (216 x 96) centred at x 408, 640 and 872.
-tap 640 516 | shoot loading en 0
-{ tap 640 516; wait_real 22; } | shoot signed en 0
-{ tap 640 516; wait_real 22; } | shoot failed en 0 --sign-in-fails
+in_background shoot loading en 0 < <(recorded_tap 640 516)
+in_background shoot signed en 0 < <(recorded_tap 640 516; wait_real 22)
+# No "AuthG" yet: the start signs in by itself past level 1, and fails, as does the tap.
+in_background shoot failed en "" --sign-in-fails < <(recorded_tap 640 516; wait_real 22)
 # Signed in by the automatic sign-in of the start ("AuthG" 1), long before the settings open.
 for lang in en ru; do
-  tap 640 516 | shoot "leaderboards-$lang" "$lang" 1
-  tap 408 516 | shoot "achievements-$lang" "$lang" 1
+  in_background shoot "leaderboards-$lang" "$lang" 1 < <(recorded_tap 640 516)
+  in_background shoot "achievements-$lang" "$lang" 1 < <(recorded_tap 408 516)
 done
-{ tap 408 516; escape; } | shoot escape en 1
+in_background shoot escape en 1 < <(recorded_tap 408 516; escape)
+finish_runs
+
+# What the sign-ins left in the preferences: 1 after the one that worked, 0 after a failure.
+authg() { grep -o '"AuthG": *[0-9]*' "$work/data-$1/prefs.json" | grep -o '[0-9]*$'; }
+[ "$(authg signed)" = 1 ] && _report ok "signed in: AuthG 1" || _report fail "signed in: AuthG $(authg signed)"
+[ "$(authg failed)" = 0 ] && _report ok "failed: AuthG 0" || _report fail "failed: AuthG $(authg failed)"
+checks_done "the preference"
 
 image_use "$work/failed.png"
 keep_on_failure "$build/visual-failures/services-failed.png"
@@ -94,9 +109,8 @@ checks_done "sign-in failed"
 image_use "$work/loading.png"
 keep_on_failure "$build/visual-failures/services-loading.png"
 expect_not_colour "the sign-in button faded" 392 476 12 12 "#E9DAB8" 24
-n=$(changed_pixels "$work/loading.png" "$work/failed.png" 470 498 400 36)
-[ "$n" -ge 1500 ] && _report ok "the label says something else: $n pixels" ||
-  _report fail "the label hardly changed: $n pixels"
+expect_changed_between "the label says something else" "$work/loading.png" "$work/failed.png" \
+  470 498 400 36 1500
 checks_done "signing in"
 
 image_use "$work/signed.png"
@@ -132,12 +146,10 @@ for lang in en ru; do
   checks_done "achievements ($lang)"
 done
 
-n=$(changed_pixels "$work/achievements-en.png" "$work/achievements-ru.png" 300 110 600 100)
-[ "$n" -ge 1500 ] && _report ok "achievements in Russian: $n pixels changed" ||
-  _report fail "achievements in Russian: only $n pixels changed"
-n=$(changed_pixels "$work/leaderboards-en.png" "$work/leaderboards-ru.png" 400 136 480 50)
-[ "$n" -ge 800 ] && _report ok "leaderboards in Russian: $n pixels changed" ||
-  _report fail "leaderboards in Russian: only $n pixels changed"
+expect_changed_between "achievements in Russian" "$work/achievements-en.png" \
+  "$work/achievements-ru.png" 300 110 600 100 1500
+expect_changed_between "leaderboards in Russian" "$work/leaderboards-en.png" \
+  "$work/leaderboards-ru.png" 400 136 480 50 800
 checks_done "both languages"
 
 image_use "$work/escape.png"

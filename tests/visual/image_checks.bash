@@ -109,6 +109,25 @@ changed_pixels() {
   [[ "$n" =~ ^[0-9]+$ ]] && echo "$n" || echo 0
 }
 
+# expect_changed_between name a.png b.png x y w h min-pixels: at least that many pixels of the box
+# (reference units) differ between the two pictures.
+expect_changed_between() {
+  local n
+  n=$(changed_pixels "$2" "$3" "$(at "$4")" "$(at "$5")" "$(at "$6")" "$(at "$7")")
+  [ "$n" -ge "$8" ] && _report ok "$1: $n pixels changed" || _report fail "$1: only $n pixels changed"
+}
+
+# Recording lines of a tap at reference point (x, y) from the top left, on a screen H pixels
+# high: the pointer moves there, presses, releases, and two frames let the click land.
+recorded_tap() {
+  local x y
+  x=$(at "$1"); y=$(( H - $(at "$2") ))
+  echo "f 0.1"; echo "i 0 $x $y 0"
+  echo "f 0.1"; echo "i 1 $x $y 0"
+  echo "f 0.1"; echo "i 2 $x $y 0"
+  echo "f 0.1"; echo "f 0.1"
+}
+
 checks_done() {
   if [ "$FAILED" -ne 0 ]; then
     if [ -n "$KEEP" ]; then

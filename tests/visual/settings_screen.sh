@@ -12,16 +12,6 @@ source "$here/image_checks.bash"
 
 begin_screenshot_test "$build" 1920 1080
 
-# A tap at reference point (x, y) from the top left, on a screen H pixels high.
-tap() {
-  local x y
-  x=$(at "$1"); y=$(( H - $(at "$2") ))
-  echo "f 0.1"; echo "i 0 $x $y 0"
-  echo "f 0.1"; echo "i 1 $x $y 0"
-  echo "f 0.1"; echo "i 2 $x $y 0"
-  echo "f 0.1"; echo "f 0.1"
-}
-
 # Six long frames cover the fade-in from black (real time); Escape opens the pause menu, whose
 # settings button stands at (640, 428); then the taps given as "x y" pairs.
 write_recording() {
@@ -33,8 +23,8 @@ write_recording() {
     echo "f 0.1"; echo "i 3 0 0 27"
     echo "f 0.1"; echo "i 4 0 0 27"
     echo "f 0.1"
-    tap 640 428
-    while [ $# -gt 0 ]; do tap "$1" "$2"; shift 2; done
+    recorded_tap 640 428
+    while [ $# -gt 0 ]; do recorded_tap "$1" "$2"; shift 2; done
     echo "f 0.1"
   } >"$file"
 }
@@ -55,10 +45,7 @@ shoot() {  # shoot <name> [taps...]
 
 # Pixels that differ between the English and the Russian shot within a box (reference units).
 expect_changed() {  # expect_changed name x y w h min-pixels
-  local n
-  n=$(changed_pixels "$work/en-$W.png" "$work/ru-$W.png" "$(at "$2")" "$(at "$3")" "$(at "$4")" \
-    "$(at "$5")")
-  [ "$n" -ge "$6" ] && _report ok "$1: $n pixels changed" || _report fail "$1: only $n pixels changed"
+  expect_changed_between "$1" "$work/en-$W.png" "$work/ru-$W.png" "$2" "$3" "$4" "$5" "$6"
 }
 
 for size in "1280 720" "1920 1080"; do
