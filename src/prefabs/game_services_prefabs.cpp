@@ -80,6 +80,20 @@ std::shared_ptr<engine::Sprite> MedalIcon() {
     return sprite;
 }
 
+// An arrow leaving a door frame: signing out.
+std::shared_ptr<engine::Sprite> SignOutIcon() {
+    static const auto sprite = PaintedSprite(64, 64, [](float x, float y) {
+        const bool frame = (InBox(x, y, 6, 8, 12, 56) || InBox(x, y, 6, 50, 34, 56) ||
+                            InBox(x, y, 6, 8, 34, 14)) &&
+                           !InBox(x, y, 28, 20, 40, 44);
+        const bool shaft = InBox(x, y, 20, 29, 46, 35);
+        const bool head = x >= 44 && x <= 60 && std::abs(y - 32) <= (60 - x) * 0.85f;
+        if (shaft || head) return kPrimary;
+        return frame ? kInk : Color::Clear();
+    });
+    return sprite;
+}
+
 std::shared_ptr<engine::Sprite> PadlockSprite() {
     static const auto sprite = PaintedSprite(48, 48, [](float x, float y) {
         if (InBox(x, y, 8, 4, 40, 26)) return InDisc(x, y, 24, 16, 4) ? Color::White() : kInk;
@@ -169,9 +183,8 @@ engine::GameObject* BuildGooglePlayPanel(engine::Scene& s) {
                                       "GameServicesAchievements", small, MedalIcon());
     Button* leaderboards = IconButton(s, "ButtonLeaderboards", signed_->transform(),
                                       "GameServicesLeaderboards", small, PodiumIcon());
-    Button* signOut = PhraseButton(s, "ButtonSignOut", signed_->transform(), "GameServicesSignOut",
-                                   small, ButtonStyle::Secondary);
-    OneLine(signOut);
+    Button* signOut = IconButton(s, "ButtonSignOut", signed_->transform(), "GameServicesSignOut",
+                                 small, SignOutIcon());
     float x = -232;
     for (Button* b : {achievements, leaderboards, signOut}) {
         Anchor(Rect(b), Vector2(0.5f), Vector2(x, 0), small);

@@ -3,8 +3,8 @@
 // reference units: "PanelUnSigned" with "ButtonSignIn", "PanelSigned" with "ButtonAchievements",
 // "ButtonLeaderboards" and "ButtonSignOut"), and the desktop service's two screens
 // (GameServicesScreen). Their pictures are painted in code: the service's icon, the leaderboard
-// podium, the medal of each locomotive ("Quest2".."Quest5", or its "Medals/<group>" picture when
-// the assets have one) and the padlock of what is not yet earned.
+// podium, signing out, the medal of each locomotive ("Quest2".."Quest5", or its "Medals/<group>"
+// picture when the assets have one) and the padlock of what is not yet earned.
 
 #include <memory>
 #include <string>

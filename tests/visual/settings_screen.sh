@@ -84,7 +84,7 @@ for size in "1280 720" "1920 1080"; do
   expect_changed "the title" 400 40 480 56 "$(at 300)"
   expect_changed "the music's name" 390 261 160 40 "$(at 100)"
   expect_changed "the close button" 500 606 280 60 "$(at 200)"
-  expect_changed "the HUD's year" 1030 8 110 32 "$(at 50)"
+  expect_changed "the HUD's level" 4 10 112 28 "$(at 50)"
   checks_done "settings in Russian, $W x $H"
   cp "$work/en-$W.png" "$work/ru-$W.png" "${RW_KEEP_SHOTS:-$work}/" 2>/dev/null || true
 done
