@@ -25,7 +25,6 @@
 #include "platform/nrbf/json.h"
 #include "progress/game_money.h"
 #include "progress/game_services_setup.h"
-#include "progress/google_play_manager.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -121,9 +120,6 @@ int main(int argc, char** argv) {
 
     game::InstallGameServices(
         game::GameServicesOptionsFromSettings(opt.noGameServices, opt.signInFails));
-    // The hangar scene, the first of a run, sets the services up; until it exists, the start of
-    // the application does.
-    game::GooglePlayManager::FirstInit();
 
     game::RegisterScenes();
     std::string first = game::FirstScene();

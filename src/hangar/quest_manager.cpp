@@ -20,8 +20,11 @@
 #include "hangar/quest_train_info.h"
 #include "level/level_serializer.h"
 #include "platform/adverts/ad_manager.h"
+#include "platform/localization/localized_text.h"
 #include "platform/notifications/notifications.h"
+#include "prefabs/game_services_prefabs.h"
 #include "progress/game_money.h"
+#include "progress/google_play_panel.h"
 
 namespace game {
 
@@ -62,6 +65,57 @@ bool Quest2Finished() {
 
 }  // namespace
 
+engine::Routine QuestManager::RefreshGooglePlayButton() {
+    for (;;) {
+        SetGooglePlayButton();
+        // Real time: the title screen and the pause menu stop the game clock.
+        co_await engine::WaitRealSeconds(1);
+    }
+}
+
+void QuestManager::SetGooglePlayButton() {
+    using Status = GooglePlayManager::StatusOfAuthentification;
+    const Status s = GooglePlayManager::GetStatus();
+    if (s == curStatusGooglePlay) return;
+    if (s == Status::inProgressOfSign) {
+        GooglePlaytoProgressSign();
+        return;
+    }
+    if (LocalizedText* label = googlePlaySignText.get()) {
+        label->SetPhrase(s == Status::Authentificated ? "GooglePlayLeaderboard" : "GooglePlaySign");
+        if (auto* t = label->GetComponent<engine::ui::Text>()) t->color = kGooglePlayLabel;
+    }
+    if (engine::ui::Button* b = GooglePlayButton.get()) b->interactable = true;
+    if (engine::ui::Image* icon = googlePlayImg.get()) icon->color = engine::Color::White();
+    curStatusGooglePlay = s;
+}
+
+void QuestManager::GooglePlaytoProgressSign() {
+    engine::ui::Button* b = GooglePlayButton.get();
+    if (b) b->interactable = false;
+    if (LocalizedText* label = googlePlaySignText.get()) {
+        label->SetPhrase("GooglePlayLoading");
+        if (auto* t = label->GetComponent<engine::ui::Text>()) t->color = kGooglePlayLabelSigning;
+    }
+    if (engine::ui::Image* icon = googlePlayImg.get(); icon && b)
+        icon->color = b->colors.disabledColor;
+    curStatusGooglePlay = GooglePlayManager::StatusOfAuthentification::inProgressOfSign;
+}
+
+void QuestManager::SignGooglePlay() {
+    switch (GooglePlayManager::GetStatus()) {
+        case GooglePlayManager::StatusOfAuthentification::Authentificated:
+            GooglePlayManager::ShowLeaderboard();
+            break;
+        case GooglePlayManager::StatusOfAuthentification::notAuthentificated:
+            GooglePlaytoProgressSign();
+            GooglePlayManager::Auth();
+            break;
+        case GooglePlayManager::StatusOfAuthentification::inProgressOfSign:
+            break;
+    }
+}
+
 std::string QuestManager::DialogName(int32_t n) {
     return "Dialog" + GameMoney::GetInstance().GetLevelAsString() + "." + std::to_string(n);
 }
@@ -74,9 +128,15 @@ void QuestManager::Start() {
     if (s_bStartScreeenShown) {
         if (engine::ui::RectTransform* pause = panelPause.get()) {
             pause->anchoredPosition.y += 100;
-            if (engine::Resources::HasPrefab("GooglePlayPrefab"))
-                scene()->Instantiate(engine::Resources::LoadPrefab("GooglePlayPrefab"),
-                                     pause->transform());
+            engine::GameObject* g = scene()->Instantiate(
+                engine::Resources::LoadPrefab(kGooglePlayPrefab), pause->transform());
+            if (auto* rt = g ? g->GetComponent<engine::ui::RectTransform>() : nullptr) {
+                // Under the menu's box, in the room the move made.
+                rt->anchorMin = rt->anchorMax = engine::Vector2(0.5f, 0);
+                rt->pivot = engine::Vector2(0.5f, 1);
+                rt->anchoredPosition = engine::Vector2(0, -16);
+            }
+            if (auto* panel = g ? g->GetComponent<GooglePlayPanel>() : nullptr) panel->Show();
         }
         ShowCurrentQuest();
         return;
@@ -84,6 +144,8 @@ void QuestManager::Start() {
     s_bStartScreeenShown = true;
     AdManager::GetInstance();
     GooglePlayManager::FirstInit();
+    if (GooglePlayButton) GooglePlayButton->gameObject()->SetActive(true);
+    StartCoroutine(RefreshGooglePlayButton());
     ScheduleDailyReminder();
     Show(StartPanel, true);
     // The title is there at once, not faded in.

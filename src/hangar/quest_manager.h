@@ -16,10 +16,11 @@
 #include <string>
 
 #include "engine/core/object.h"
+#include "engine/math/math.h"
 #include "flow/screen_fader.h"
 #include "hangar/i_quest_level.h"
 #include "platform/localization/localization.h"
-#include "platform/services/google_play_manager.h"
+#include "progress/google_play_manager.h"
 
 namespace engine {
 class GameObject;
@@ -83,12 +84,25 @@ class QuestManager : public LocalizedBehaviour, public IScreenFaderCallback {
     void OnDetailRepair(const std::string& szNameInternal);
     void OnStopFaderLight() override;
     void OnStopFaderDark() override;
+    // The game-services button: signed in, the leaderboards; signed out, a sign-in.
+    void SignGooglePlay();
+    // Keeps the button in step with the sign-in state (once a second of real time, from the
+    // first visit of a run).
+    void SetGooglePlayButton();
     void UpdateTranslation(const std::optional<std::string>& translation) override;
 
     // The phrase name of dialog line n of the current level.
     static std::string DialogName(int32_t n);
 
+    static constexpr engine::Color kGooglePlayLabel =
+        engine::Color(202 / 255.f, 61 / 255.f, 14 / 255.f, 1);
+    static constexpr engine::Color kGooglePlayLabelSigning =
+        engine::Color(158 / 255.f, 48 / 255.f, 11 / 255.f, 127 / 255.f);
+
   private:
+    // The button while a sign-in is under way.
+    void GooglePlaytoProgressSign();
+    engine::Routine RefreshGooglePlayButton();
     void ShowCurrentQuest();
     void InitAngar();
     // Shows a line (its phrase name, or empty for none).

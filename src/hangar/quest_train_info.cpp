@@ -13,7 +13,7 @@
 #include "hangar/quest_progress_file.h"
 #include "level/level_serializer.h"
 #include "platform/nrbf/file.h"
-#include "platform/services/google_play_manager.h"
+#include "progress/google_play_manager.h"
 #include "progress/game_money.h"
 
 namespace game {

@@ -46,8 +46,9 @@ bool InDisc(float x, float y, float cx, float cy, float r) {
     return std::hypot(x - cx, y - cy) <= r;
 }
 
-// A game pad: the service's sign.
-std::shared_ptr<engine::Sprite> ServiceIcon() {
+}  // namespace
+
+std::shared_ptr<engine::Sprite> GameServicesIcon() {
     static const auto sprite = PaintedSprite(64, 64, [](float x, float y) {
         const bool body =
             InBox(x, y, 10, 18, 54, 42) || InDisc(x, y, 12, 26, 10) || InDisc(x, y, 52, 26, 10);
@@ -58,6 +59,8 @@ std::shared_ptr<engine::Sprite> ServiceIcon() {
     });
     return sprite;
 }
+
+namespace {
 
 // Three steps of a podium, the highest in the middle.
 std::shared_ptr<engine::Sprite> PodiumIcon() {
@@ -156,13 +159,6 @@ Button* IconButton(engine::Scene& s, std::string name, engine::Transform* parent
     return b;
 }
 
-template <class Op>
-void Bind(Button* b, GooglePlayPanel* panel, Op op) {
-    b->onClick.AddListener([p = Ref<GooglePlayPanel>(panel), op] {
-        if (GooglePlayPanel* q = p.get()) (q->*op)();
-    });
-}
-
 engine::GameObject* BuildGooglePlayPanel(engine::Scene& s) {
     const Vector2 size(680, 100);
     RectTransform* root = engine::ui::CreateRect(s, kGooglePlayPrefab, nullptr, size);
@@ -171,7 +167,7 @@ engine::GameObject* BuildGooglePlayPanel(engine::Scene& s) {
     RectTransform* unsigned_ = engine::ui::CreateRect(s, "PanelUnSigned", root->transform(), size);
     unsigned_->Stretch();
     Button* sign = IconButton(s, "ButtonSignIn", unsigned_->transform(), "GooglePlaySign",
-                              Vector2(520, 96), ServiceIcon());
+                              Vector2(520, 96), GameServicesIcon());
     Text* label = sign->transform()->Find("Text")->gameObject()->GetComponent<Text>();
     label->color = GooglePlayPanel::kSignColor;
     Bind(sign, panel, &GooglePlayPanel::SignIn);

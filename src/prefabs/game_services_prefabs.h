@@ -19,6 +19,8 @@ inline constexpr const char* kGooglePlayPrefab = "GooglePlayPrefab";
 
 void RegisterGameServicesPrefabs();
 
+// The service's sign (a game pad), for the buttons that reach it.
+std::shared_ptr<engine::Sprite> GameServicesIcon();
 std::shared_ptr<engine::Sprite> MedalSprite(const std::string& group);
 std::shared_ptr<engine::Sprite> HiddenMedalSprite();
 

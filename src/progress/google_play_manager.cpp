@@ -1,6 +1,7 @@
 #include "progress/google_play_manager.h"
 
 #include "engine/prefs/player_prefs.h"
+#include "hangar/quest_train_info.h"
 #include "platform/game_services/game_services.h"
 #include "platform/settings/game_settings.h"
 #include "progress/game_money.h"
@@ -98,12 +99,11 @@ void GooglePlayManager::PostAchievements(const std::string& parovozNum) {
 
 void GooglePlayManager::SyncronizeAchievements() {
     if (bAchievementSyncronized || !SignedIn()) return;
-    std::optional<std::vector<std::string>> groups;
-    if (finishedGroups) groups = finishedGroups();
     // Without the hangar progress there is nothing to re-send yet; a later call will.
-    if (!groups) return;
-    for (const std::string& g : *groups)
-        PostAchievements(g);
+    const auto& progress = QuestTrainInfo::questProgress;
+    if (!progress) return;
+    for (const auto& [group, p] : progress->currentProgress)
+        if (p.isFinished) PostAchievements(group);
     bAchievementSyncronized = true;
 }
 

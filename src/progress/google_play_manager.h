@@ -9,10 +9,7 @@
 // (GameServices::PostToMainThread) before they touch a preference or inProgress.
 
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace game {
 
@@ -50,10 +47,6 @@ class GooglePlayManager {
     static void SyncronizeAchievements();
     // Once per run, while signed in: PostLevelScore(GameMoney.level, GameMoney.count).
     static void SyncronizeLeaderboard();
-
-    // The finished locomotive groups of the hangar progress, or none while it is not loaded
-    // (set by the hangar model).
-    static inline std::function<std::optional<std::vector<std::string>>()> finishedGroups;
 
     // Forgets the run's state (tests: a new run of the application).
     static void ResetForTests();

@@ -16,6 +16,7 @@
 #include "hangar/pause_manager.h"
 #include "hangar/quest_manager.h"
 #include "platform/localization/localized_text.h"
+#include "prefabs/game_services_prefabs.h"
 #include "prefabs/hangar_prefabs.h"
 #include "prefabs/panel_kit.h"
 #include "scenes/settings_screen.h"
@@ -175,6 +176,29 @@ void BuildPause(engine::Scene& s, engine::Transform* canvas, QuestManager* qm, P
     out.pausePanel = root->gameObject();
 }
 
+// The title screen's game-services button, hidden until the first visit shows it; it starts in
+// the signed-out look.
+void BuildGooglePlayButton(engine::Scene& s, engine::Transform* title, QuestManager* qm) {
+    const Vector2 size(480, 84);
+    Button* b =
+        PhraseButton(s, "GooglePlayButton", title, "GooglePlaySign", size, ButtonStyle::Secondary);
+    b->GetComponent<Image>()->color = kPaper;
+    Anchor(b->GetComponent<RectTransform>(), Vector2(0.5f, 0), Vector2(0, 36), size);
+    Image* icon = engine::ui::CreateImage(s, "Icon", b->transform(), Vector2(52));
+    icon->sprite = GameServicesIcon();
+    icon->raycastTarget = false;
+    Anchor(icon->rectTransform(), Vector2(0, 0.5f), Vector2(16, 2), Vector2(52));
+    Text* label = b->transform()->Find("Text")->gameObject()->GetComponent<Text>();
+    label->rectTransform()->SetOffsetMin(Vector2(80, 10));
+    label->horizontalOverflow = engine::ui::HorizontalWrapMode::Overflow;
+    label->color = QuestManager::kGooglePlayLabel;
+    Bind(b, qm, &QuestManager::SignGooglePlay);
+    b->gameObject()->SetActive(false);
+    qm->GooglePlayButton = b;
+    qm->googlePlaySignText = label->gameObject()->GetComponent<LocalizedText>();
+    qm->googlePlayImg = icon;
+}
+
 void BuildTitle(engine::Scene& s, engine::Transform* canvas, QuestManager* qm, QuestScene& out) {
     // The workshop shows through, darkened towards the edges of the title.
     Image* root = FullScreen(s, "StartPanel", canvas, Color(0.08f, 0.05f, 0.03f, 0.45f));
@@ -196,6 +220,7 @@ void BuildTitle(engine::Scene& s, engine::Transform* canvas, QuestManager* qm, Q
                                  ButtonStyle::Primary);
     Anchor(start->GetComponent<RectTransform>(), kCentre, Vector2(0, -150), size);
     Bind(start, qm, &QuestManager::OnStart);
+    BuildGooglePlayButton(s, root->transform(), qm);
     root->gameObject()->SetActive(false);
     qm->StartPanel = root->gameObject();
     qm->startGameButton = start;
@@ -207,6 +232,7 @@ void BuildTitle(engine::Scene& s, engine::Transform* canvas, QuestManager* qm, Q
 
 void RegisterQuestScenePrefabs() {
     RegisterHangarPrefabs();
+    RegisterGameServicesPrefabs();
 }
 
 QuestScene BuildQuestScene(engine::Scene& s) {

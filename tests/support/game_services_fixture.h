@@ -20,13 +20,11 @@ struct GameServicesRun {
     GameServicesRun() { Restart(); }
     ~GameServicesRun() {
         game::GooglePlayManager::ResetForTests();
-        game::GooglePlayManager::finishedGroups = nullptr;
         game::GameServices::Install(nullptr);
     }
     // The data folder must be set first (a TestApp or InitDataPath).
     game::LocalGameServices* Restart(game::GameServicesOptions options = {}) {
         game::GooglePlayManager::ResetForTests();
-        game::GooglePlayManager::finishedGroups = nullptr;
         engine::PlayerPrefs::Reload();
         service = game::InstallGameServices(options);
         return service;

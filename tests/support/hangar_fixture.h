@@ -11,9 +11,9 @@
 #include "hangar/quest_manager.h"
 #include "hangar/quest_train_info.h"
 #include "platform/localization/localization.h"
-#include "platform/services/google_play_manager.h"
 #include "prefabs/hangar_prefabs.h"
 #include "progress/game_money.h"
+#include "progress/google_play_manager.h"
 
 namespace hangar_testing {
 
@@ -36,7 +36,7 @@ struct HangarStatics {
         game::QuestManager::s_bStartScreeenShown = false;
         game::QuestManager::s_szObjectName.clear();
         game::QuestManager::s_bShowTextDialog = true;
-        game::GooglePlayManager::s_posted.clear();
+        game::GooglePlayManager::ResetForTests();
         game::GameMoney::Clear();
         // A test that changes the language leaves the next one the system's again.
         game::Localization::Clear();

@@ -82,14 +82,14 @@ in_background() {  # in_background command... < steps
 # (216 x 96) centred at x 408, 640 and 872.
 in_background shoot loading en 0 < <(recorded_tap 640 516)
 in_background shoot signed en 0 < <(recorded_tap 640 516; wait_real 22)
-# No "AuthG" yet: the start signs in by itself past level 1, and fails, as does the tap.
 in_background shoot failed en "" --sign-in-fails < <(recorded_tap 640 516; wait_real 22)
-# Signed in by the automatic sign-in of the start ("AuthG" 1), long before the settings open.
+# Signed in by hand, then the screens.
+sign_in() { recorded_tap 640 516; wait_real 22; }
 for lang in en ru; do
-  in_background shoot "leaderboards-$lang" "$lang" 1 < <(recorded_tap 640 516)
-  in_background shoot "achievements-$lang" "$lang" 1 < <(recorded_tap 408 516)
+  in_background shoot "leaderboards-$lang" "$lang" 0 < <(sign_in; recorded_tap 640 516)
+  in_background shoot "achievements-$lang" "$lang" 0 < <(sign_in; recorded_tap 408 516)
 done
-in_background shoot escape en 1 < <(recorded_tap 408 516; escape)
+in_background shoot escape en 0 < <(sign_in; recorded_tap 408 516; escape)
 finish_runs
 
 # What the sign-ins left in the preferences: 1 after the one that worked, 0 after a failure.
@@ -102,7 +102,7 @@ image_use "$work/failed.png"
 keep_on_failure "$build/visual-failures/services-failed.png"
 expect_size "$W" "$H"
 expect_colour "the sign-in button, clickable again" 392 476 12 12 "#E9DAB8" 12
-expect_text "its label in dark grey" 470 498 400 36 "#323232" 0.05
+expect_text "its label in dark grey" 560 498 220 36 "#323232" 0.05
 expect_colour "the service's pad" 400 512 6 6 "#1B9E77" 24
 checks_done "sign-in failed"
 
@@ -110,7 +110,7 @@ image_use "$work/loading.png"
 keep_on_failure "$build/visual-failures/services-loading.png"
 expect_not_colour "the sign-in button faded" 392 476 12 12 "#E9DAB8" 24
 expect_changed_between "the label says something else" "$work/loading.png" "$work/failed.png" \
-  470 498 400 36 1500
+  560 498 220 36 1000
 checks_done "signing in"
 
 image_use "$work/signed.png"

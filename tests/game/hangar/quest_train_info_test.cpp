@@ -16,6 +16,7 @@
 #include "hangar/quest_progress_file.h"
 #include "hangar/quest_train_info.h"
 #include "platform/nrbf/file.h"
+#include "support/game_services_fixture.h"
 #include "support/hangar_fixture.h"
 #include "support/test_app.h"
 
@@ -153,13 +154,19 @@ TEST_F(QuestTrainInfoTest, AGroupWhoseDetailsCoverItsTrainLoadsFinishedWithoutSa
 }
 
 TEST_F(QuestTrainInfoTest, ADetailBoughtTwiceCountsOnceAndTheLastDistinctOneFinishesTheGroup) {
+    // Signed in, so that the finished locomotive's achievement is posted.
+    testing_support::GameServicesRun services;
+    game::GooglePlayManager::Auth();
+    testing_support::GameServicesRun::RealSeconds(1);
+    const auto& ids = testing_support::GameServicesRun::Ids();
+    using Report = game::LocalGameServices::Report;
     QuestTrainInfo::Deserialize();
     for (const char* d : {"Q2_A", "Q2_A", "Q2_B", "Q2_C"})
         QuestTrainInfo::AppendDetailAndSerialize("Quest2", d);
     EXPECT_EQ(Current("Quest2").listOfDetail,
               (std::vector<std::string>{"Q2_A", "Q2_A", "Q2_B", "Q2_C"}));
     EXPECT_FALSE(Current("Quest2").isFinished);
-    EXPECT_TRUE(game::GooglePlayManager::s_posted.empty());
+    EXPECT_TRUE(services.service->reports().empty());
 
     QuestTrainInfo::AppendDetailAndSerialize("Quest2", "Q2_D");
     EXPECT_TRUE(Current("Quest2").isFinished);
@@ -167,7 +174,10 @@ TEST_F(QuestTrainInfoTest, ADetailBoughtTwiceCountsOnceAndTheLastDistinctOneFini
     EXPECT_EQ(Current("Quest2").mainMedal, "Gold2");
     QuestTrainInfo::AppendDetailAndSerialize("Quest2", "Q2_A");  // ignored
     EXPECT_TRUE(Current("Quest2").listOfDetail.empty());
-    EXPECT_EQ(game::GooglePlayManager::s_posted, std::vector<std::string>{"Quest2"});
+    EXPECT_EQ(services.service->reports(),
+              (std::vector<Report>{
+                  {ids.achievement_mountain_locomotive_0640t_stegi_500_steyerdorf, 100},
+                  {ids.achievement_the_narrow_gauge_dieselhydraulic_locomotive_l45h_by_faur, 0}}));
     EXPECT_EQ(ReadProgress(), *QuestTrainInfo::questProgress);
 }
 

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/prefs/player_prefs.h"
+#include "hangar/quest_train_info.h"
 #include "progress/game_money.h"
 #include "support/game_services_fixture.h"
 #include "support/test_app.h"
@@ -25,8 +26,12 @@ class GooglePlay : public ::testing::Test {
     GooglePlay() {
         engine::Time::Reset();
         game::GameMoney::Clear();
+        game::QuestTrainInfo::questProgress.reset();
     }
-    ~GooglePlay() override { game::GameMoney::Clear(); }
+    ~GooglePlay() override {
+        game::GameMoney::Clear();
+        game::QuestTrainInfo::questProgress.reset();
+    }
     game::LocalGameServices& S() { return *run.service; }
     void SignIn() {
         GooglePlayManager::Auth();
@@ -177,22 +182,27 @@ TEST_F(GooglePlay, AchievementsAreReSentOncePerRunOnlyWhileSignedInAndOnceThePro
     const std::string a2 = Ids().achievement_mountain_locomotive_0640t_stegi_500_steyerdorf;
     const std::string a3 =
         Ids().achievement_the_narrow_gauge_dieselhydraulic_locomotive_l45h_by_faur;
-    std::optional<std::vector<std::string>> progress;  // not loaded yet
-    GooglePlayManager::finishedGroups = [&] { return progress; };
+    auto& progress = game::QuestTrainInfo::questProgress;
+    auto finished = [] {
+        game::QuestProgress p;
+        p.currentProgress["Quest2"].isFinished = true;
+        p.currentProgress["Quest3"].listOfDetail = {"Q3_Cab"};
+        return p;
+    };
 
     // "Quest2" was finished while signed out.
-    progress = std::vector<std::string>{"Quest2"};
+    progress = finished();
     GooglePlayManager::SyncronizeAchievements();
     EXPECT_FALSE(GooglePlayManager::bAchievementSyncronized);
     EXPECT_EQ(S().StateOf(a2), State::Revealed);
 
     SignIn();
-    progress.reset();
+    progress.reset();  // the hangar progress not loaded yet
     GooglePlayManager::SyncronizeAchievements();
     EXPECT_FALSE(GooglePlayManager::bAchievementSyncronized);
     EXPECT_TRUE(S().reports().empty());
 
-    progress = std::vector<std::string>{"Quest2"};
+    progress = finished();
     GooglePlayManager::SyncronizeAchievements();
     EXPECT_TRUE(GooglePlayManager::bAchievementSyncronized);
     EXPECT_EQ(S().StateOf(a2), State::Unlocked);
@@ -219,9 +229,7 @@ TEST_F(GooglePlay, WithTheServiceOffEverythingIsDroppedAndNothingWaits) {
     ASSERT_EQ(run.Restart({.enabled = false}), nullptr);
     EXPECT_EQ(game::GameServices::Get(), nullptr);
     game::GameMoney::GetInstance().level = 7;
-    GooglePlayManager::finishedGroups = [] {
-        return std::optional<std::vector<std::string>>(std::vector<std::string>{"Quest2"});
-    };
+    game::QuestTrainInfo::questProgress.emplace().currentProgress["Quest2"].isFinished = true;
     GooglePlayManager::FirstInit();
     GooglePlayManager::Auth();
     EXPECT_FALSE(GooglePlayManager::inProgress);

@@ -12,6 +12,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/default_controls.h"
@@ -23,9 +24,14 @@
 #include "flow/screen_fader.h"
 #include "hangar/hangar_panels.h"
 #include "hangar/quest_level_after.h"
+#include "hangar/quest_train_info.h"
+#include "platform/localization/localized_text.h"
 #include "platform/notifications/notifications.h"
+#include "progress/game_services_screen.h"
+#include "progress/google_play_panel.h"
 #include "scenes/level_scene.h"
 #include "scenes/quest_scene.h"
+#include "support/game_services_fixture.h"
 #include "support/hangar_fixture.h"
 #include "support/test_app.h"
 
@@ -245,6 +251,88 @@ TEST_F(HangarScene, EscapeClosesTheBookAndTheSettingsFirstThenPausesAndResumes) 
     escape();
     EXPECT_FALSE(Shown("PanelPause"));
     EXPECT_EQ(engine::Time::timeScale, 1);
+}
+
+// The game services from the hangar, with the desktop service on the test's data folder.
+class HangarServices : public HangarScene {
+  protected:
+    std::string Label() {
+        engine::GameObject* b = app.scene().Find("GooglePlayButton");
+        return b->transform()
+            ->Find("Text")
+            ->gameObject()
+            ->GetComponent<game::LocalizedText>()
+            ->phraseName;
+    }
+    testing_support::GameServicesRun services;
+};
+
+TEST_F(HangarServices, TheFirstVisitPastLevel1SignsInAndTheTitleButtonFollowsOnRealTime) {
+    using Status = game::GooglePlayManager::StatusOfAuthentification;
+    Open(2, false);
+    ASSERT_TRUE(Shown("GooglePlayButton"));
+    // No "AuthG" yet and past level 1: the first visit signs in by itself.
+    EXPECT_TRUE(game::GooglePlayManager::inProgress);
+    EXPECT_EQ(hangar.manager->curStatusGooglePlay, Status::inProgressOfSign);
+    EXPECT_EQ(Label(), "GooglePlayLoading");
+    auto* button = app.scene().Find("GooglePlayButton")->GetComponent<engine::ui::Button>();
+    EXPECT_FALSE(button->interactable);
+    engine::Time::timeScale = 0;  // the refresh does not need the game clock
+    app.Seconds(2.05);
+    EXPECT_EQ(hangar.manager->curStatusGooglePlay, Status::Authentificated);
+    EXPECT_EQ(Label(), "GooglePlayLeaderboard");
+    EXPECT_TRUE(button->interactable);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("AuthG", -1), 1);
+
+    // Signed in, the button opens the leaderboards; Escape closes them and nothing else.
+    Press("GooglePlayButton");
+    ASSERT_NE(game::GameServicesScreen::Current(), nullptr);
+    EXPECT_EQ(game::GameServicesScreen::Current()->screen,
+              game::GameServicesScreen::Screen::Leaderboards);
+    app.backend->Key(engine::KeyCode::Escape);
+    app.Frames(3);
+    EXPECT_EQ(game::GameServicesScreen::Current(), nullptr);
+    EXPECT_FALSE(Shown("PanelPause"));
+}
+
+TEST_F(HangarServices, SignedOutTheTitleButtonSignsInAndAFailureShowsTheSignInAgain) {
+    engine::PlayerPrefs::SetInt("AuthG", 0);  // signed out in an earlier run
+    services.service->signInFails = true;
+    Open(5, false);
+    EXPECT_FALSE(game::GooglePlayManager::inProgress);
+    EXPECT_EQ(Label(), "GooglePlaySign");
+    Press("GooglePlayButton");
+    EXPECT_EQ(Label(), "GooglePlayLoading");
+    app.Seconds(2.05);
+    EXPECT_EQ(Label(), "GooglePlaySign");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("AuthG", -1), 0);
+}
+
+TEST_F(HangarServices, ALaterVisitHasTheSignInPanelUnderThePauseMenuAndReSendsTheAchievements) {
+    game::GooglePlayManager::Auth();
+    testing_support::GameServicesRun::RealSeconds(1);
+    // The first locomotive was finished while signed out.
+    game::QuestTrainInfo::Deserialize();
+    game::QuestTrainInfo::questProgress->currentProgress["Quest2"].isFinished = true;
+    game::QuestTrainInfo::Serialize();
+    game::QuestTrainInfo::questProgress.reset();
+    Open(8, true);
+    const auto& ids = testing_support::GameServicesRun::Ids();
+    EXPECT_EQ(
+        services.service->StateOf(ids.achievement_mountain_locomotive_0640t_stegi_500_steyerdorf),
+        game::LocalGameServices::AchievementState::Unlocked);
+    EXPECT_TRUE(game::GooglePlayManager::bAchievementSyncronized);
+
+    FadeIn();
+    app.backend->Key(engine::KeyCode::Escape);
+    app.Frames(3);
+    ASSERT_TRUE(Shown("PanelPause"));
+    engine::Transform* found = hangar.manager->panelPause->transform()->Find("GooglePlayPrefab");
+    ASSERT_NE(found, nullptr);
+    engine::GameObject* panel = found->gameObject();
+    EXPECT_EQ(panel->GetComponent<game::GooglePlayPanel>()->curStatus,
+              game::GooglePlayManager::StatusOfAuthentification::Authentificated);
+    EXPECT_TRUE(panel->transform()->Find("PanelSigned")->gameObject()->activeInHierarchy());
 }
 
 TEST_F(HangarScene, EveryFirstVisitRecordsOneDailyReminderForTomorrowEvening) {
