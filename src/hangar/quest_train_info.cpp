@@ -13,8 +13,8 @@
 #include "hangar/quest_progress_file.h"
 #include "level/level_serializer.h"
 #include "platform/nrbf/file.h"
-#include "progress/google_play_manager.h"
 #include "progress/game_money.h"
+#include "progress/google_play_manager.h"
 
 namespace game {
 
