@@ -24,6 +24,16 @@ TEST(CommandLine, GoodOptions) {
     EXPECT_TRUE(r.options.stats);
 }
 
+TEST(CommandLine, TheGameServicesSwitches) {
+    auto none = Parse({});
+    EXPECT_FALSE(none.options.noGameServices);
+    EXPECT_FALSE(none.options.signInFails);
+    auto both = Parse({"--no-game-services", "--sign-in-fails"});
+    ASSERT_EQ(both.error, "");
+    EXPECT_TRUE(both.options.noGameServices);
+    EXPECT_TRUE(both.options.signInFails);
+}
+
 struct BadCase {
     std::vector<const char*> args;
     const char* mentions;
