@@ -5,7 +5,8 @@
 #     sign out), a sign-in that failed (back to the sign-in label);
 #   - the leaderboards screen with the best scores and the achievements screen (one unlocked,
 #     one revealed, two hidden) of an earlier run, in English and in Russian;
-#   - Escape closes the achievements screen and leaves the settings screen.
+#   - Escape closes the achievements screen and leaves the settings screen;
+#   - the hangar title's button while the first visit signs in by itself, and once it has.
 set -euo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -21,13 +22,18 @@ wait_real() {  # wait_real tenths-of-a-second
 }
 escape() { echo "f 0.1"; echo "i 3 0 0 27"; echo "f 0.1"; echo "i 4 0 0 27"; echo "f 0.1"; }
 
-# The fade-in (real time), Escape, the settings button at (640, 428); then the rest.
-record() {  # record file, then the steps on stdin
+# The level's way to the settings: the fade-in (real time), Escape, the settings button at
+# (640, 428).
+to_level_settings() {
+  for _ in $(seq 1 6); do echo "f 0.4"; done
+  escape
+  recorded_tap 640 428
+}
+
+record() {  # record file way-in, then the steps on stdin
   {
     echo "railwright-recording 1"; echo "seed 5"; echo "screen $W $H"
-    for _ in $(seq 1 6); do echo "f 0.4"; done
-    escape
-    recorded_tap 640 428
+    "$2"
     cat
     echo "f 0.1"
   } >"$1"
@@ -47,12 +53,12 @@ data_dir() {  # data_dir dir authG
 JSON
 }
 
-shoot() {  # shoot name language authG [railwright args...] < steps
-  local name=$1 lang=$2 auth=$3
-  shift 3
-  record "$work/$name.rec"
+run_game() {  # run_game name language authG way-in [railwright args...] < steps
+  local name=$1 lang=$2 auth=$3 way=$4
+  shift 4
+  record "$work/$name.rec" "$way"
   data_dir "$work/data-$name" "$auth"
-  if ! LANGUAGE=$lang "$exe" --level 3 --window "${W}x${H}" \
+  if ! LANGUAGE=$lang "$exe" --window "${W}x${H}" \
       --frames "$(grep -c '^f' "$work/$name.rec")" --capture-only --screenshot "$work/$name.png" \
       --data-dir "$work/data-$name" --replay "$work/$name.rec" "$@" 2>"$work/$name.err"; then
     echo "FAIL: railwright ($name) failed"; cat "$work/$name.err"; exit 1
@@ -62,6 +68,10 @@ shoot() {  # shoot name language authG [railwright args...] < steps
   fi
   cp "$work/$name.png" "${RW_KEEP_SHOTS:-$work}/" 2>/dev/null || true
 }
+# In level 3's settings screen.
+shoot() { run_game "$1" "$2" "$3" to_level_settings --level 3 "${@:4}"; }
+# On the hangar's title screen, at level 2.
+shoot_title() { run_game "$1" "$2" "$3" true --scene SceneQuest --level 2 "${@:4}"; }
 
 # Two runs at a time: each is a few seconds of start-up and drawing.
 pids=()
@@ -90,6 +100,9 @@ for lang in en ru; do
   in_background shoot "achievements-$lang" "$lang" 0 < <(sign_in; recorded_tap 408 516)
 done
 in_background shoot escape en 0 < <(sign_in; recorded_tap 408 516; escape)
+# The title's button: no "AuthG" yet, so the first visit signs in by itself.
+in_background shoot_title title-signing en "" < <(wait_real 3)
+in_background shoot_title title-signed en "" < <(wait_real 25)
 finish_runs
 
 # What the sign-ins left in the preferences: 1 after the one that worked, 0 after a failure.
@@ -157,3 +170,19 @@ keep_on_failure "$build/visual-failures/services-escape.png"
 expect_colour "the settings box in full again" 274 25 12 12 "#FFF8E6" 10
 expect_colour "the achievements button, not dimmed" 310 476 8 8 "#E9DAB8" 14
 checks_done "Escape closed only the achievements screen"
+
+image_use "$work/title-signing.png"
+keep_on_failure "$build/visual-failures/services-title-signing.png"
+# The button (480 x 84) stands 36 above the bottom: x 400..880, y 600..684.
+expect_not_colour "the title's services button faded" 410 660 10 10 "#FFF8E6" 150
+expect_not_colour "its icon greyed" 445 647 3 3 "#1B9E77" 60
+checks_done "the title's button while signing in"
+
+image_use "$work/title-signed.png"
+keep_on_failure "$build/visual-failures/services-title-signed.png"
+expect_colour "the title's services button" 410 660 10 10 "#FFF8E6" 10
+expect_text "its label in orange" 540 620 260 40 "#CA3D0E" 0.06
+expect_colour "its icon in colour" 445 647 3 3 "#1B9E77" 30
+expect_changed_between "the label says something else" "$work/title-signing.png" \
+  "$work/title-signed.png" 540 620 260 40 800
+checks_done "the title's button signed in"
