@@ -1,7 +1,6 @@
 #include "prefabs/game_services_prefabs.h"
 
 #include <cmath>
-#include <map>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -104,33 +103,6 @@ std::shared_ptr<engine::Sprite> PadlockSprite() {
         return y > 26 && d >= 9 && d <= 14 ? kInk : Color::Clear();
     });
     return sprite;
-}
-
-// What a medal's locomotive looks like: steam (chimney and dome) or diesel (a long hood).
-struct MedalLook {
-    Color enamel;
-    bool steam;
-};
-
-std::shared_ptr<engine::Sprite> PaintMedal(const MedalLook& look) {
-    return PaintedSprite(128, 128, [look](float x, float y) {
-        const float d = std::hypot(x - 64, y - 64);
-        if (d > 60) return Color::Clear();
-        if (d > 50) return d > 56 ? kGoldDark : kGold;
-        // The locomotive in gold on the enamel, facing right.
-        const bool wheels =
-            InDisc(x, y, 44, 46, 7) || InDisc(x, y, 64, 46, 7) || InDisc(x, y, 84, 46, 7);
-        bool body;
-        if (look.steam) {
-            body = InBox(x, y, 38, 52, 92, 72) || InBox(x, y, 28, 52, 46, 86) ||
-                   InBox(x, y, 80, 72, 88, 86) || InDisc(x, y, 64, 72, 6);
-        } else {
-            body = InBox(x, y, 30, 52, 96, 70) || InBox(x, y, 30, 70, 54, 88) ||
-                   InBox(x, y, 58, 70, 92, 78);
-        }
-        if (wheels || body || InBox(x, y, 24, 36, 104, 39)) return kGold;
-        return look.enamel;
-    });
 }
 
 RectTransform* Rect(Button* b) {
@@ -303,21 +275,7 @@ engine::GameObject* BuildAchievementsScreen(engine::Scene& s) {
 }  // namespace
 
 std::shared_ptr<engine::Sprite> MedalSprite(const std::string& group) {
-    if (engine::Resources::FindFile("Medals/" + group, {".png"}))
-        return engine::Resources::Load<engine::Sprite>("Medals/" + group);
-    static std::map<std::string, std::shared_ptr<engine::Sprite>> painted;
-    auto it = painted.find(group);
-    if (it != painted.end()) return it->second;
-    static const std::map<std::string, MedalLook> looks = {
-        {"Quest2", {Color::Hex(0xD7263D), true}},
-        {"Quest3", {Color::Hex(0x2B59C3), false}},
-        {"Quest4", {Color::Hex(0x1B9E77), false}},
-        {"Quest5", {Color::Hex(0x8C5A2B), true}},
-    };
-    auto look = looks.find(group);
-    auto sprite = PaintMedal(look != looks.end() ? look->second : MedalLook{kInk, true});
-    painted[group] = sprite;
-    return sprite;
+    return engine::Resources::Load<engine::Sprite>("Medals/" + group);
 }
 
 std::shared_ptr<engine::Sprite> HiddenMedalSprite() {

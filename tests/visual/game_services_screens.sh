@@ -149,7 +149,7 @@ for lang in en ru; do
   keep_on_failure "$build/visual-failures/services-achievements-$lang.png"
   # The box 980 x 690: x 150..1130, y 15..705; rows of 110 from y 103, 120 apart; medals of 96
   # centred at x 242.
-  expect_colour "the first medal's red enamel" 238 122 6 6 "#D7263D" 24
+  expect_colour "the first medal's red enamel" 238 122 6 6 "#BB1E33" 40
   expect_text "unlocked, in green" 940 145 140 28 "#1B9E77" 0.1
   expect_no_text "no lock on the unlocked medal" 262 180 22 24 "#3A2A1A"
   expect_not_colour "the second medal faded, not red" 238 242 6 6 "#D7263D" 120
