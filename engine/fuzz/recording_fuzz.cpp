@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Recorder recorder;
     if (!recorder.Open(Scratch(), rec->seed, rec->width, rec->height)) Fail("cannot write", "");
     for (const auto& f : rec->frames)
-        recorder.Frame(f.dt, f.input, f.app);
+        recorder.Frame(f.dt, f.idle, f.input, f.app);
     recorder.Close();
     auto back = engine::Recording::Load(Scratch(), error);
     if (!back) Fail("the recorder's own file does not read", error);
