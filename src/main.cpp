@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <string>
+#include <utility>
 
 #include "engine/app/app.h"
 #include "engine/app/headless_backend.h"
@@ -20,9 +22,12 @@
 #include "engine/render/scene_renderer.h"
 #include "engine/ui/event_system.h"
 #include "level/level_serializer.h"
+#include "platform/adverts/ad_manager.h"
+#include "platform/adverts/desktop_providers.h"
 #include "platform/command_line.h"
 #include "platform/nrbf/file.h"
 #include "platform/nrbf/json.h"
+#include "platform/settings/game_settings.h"
 #include "progress/game_money.h"
 #include "progress/game_services_setup.h"
 #include "scenes/scenes.h"
@@ -121,6 +126,20 @@ int main(int argc, char** argv) {
     game::InstallGameServices(
         game::GameServicesOptionsFromSettings(opt.noGameServices, opt.signInFails));
 
+    {
+        // Either provider, both or none, so that every advert path can be reached on a desktop.
+        const std::string which =
+            opt.adverts.empty() ? game::GameSettings::Get().adverts : opt.adverts;
+        const bool useA = which == "both" || which == "a", useB = which == "both" || which == "b";
+        std::shared_ptr<game::IRewardedProviderA> a;
+        if (useA)
+            a = std::make_shared<game::DesktopProviderA>();
+        else if (useB)
+            a = std::make_shared<game::InitialisedOnlyProvider>();
+        std::shared_ptr<game::IRewardedProviderB> b;
+        if (useB) b = std::make_shared<game::DesktopProviderB>();
+        game::AdManager::Install(std::move(a), std::move(b));
+    }
     game::RegisterScenes();
     std::string first = game::FirstScene();
     // A level asked for on the command line is played at once, without the hangar.
@@ -146,6 +165,8 @@ int main(int argc, char** argv) {
                     engine::SceneDigestLine(engine::SceneManager::GetActiveScene()).c_str());
     if (opt.stats) std::fputs(app.stats().Report("stats").c_str(), stdout);
     app.Shutdown();
+    // B's worker stops before anything it may call goes.
+    game::AdManager::Reset();
     engine::ShutdownGlRenderer();
     engine::ShutdownSdlAudio();
     return 0;

@@ -23,6 +23,7 @@
 #include "level/list_of_cities.h"
 #include "level/startup.h"
 #include "platform/adverts/ad_manager.h"
+#include "platform/adverts/rewarded_break.h"
 #include "platform/analytics/analytics.h"
 #include "platform/localization/localization.h"
 #include "platform/localization/localized_text.h"
@@ -73,7 +74,7 @@ void MainCameraScript::Start() {
     }
     if (ScreenFader* f = screenFader.get()) f->Init(this);
     PlaceCamera();
-    // From level 2 on the bonus buttons and their advert check start here, with the bonuses.
+    StartBonuses();
     ScheduleRatePrompt();
 }
 
@@ -93,9 +94,10 @@ void MainCameraScript::ScheduleRatePrompt() {
 void MainCameraScript::Update() {
     if (engine::Screen::width != placedWidth_ || engine::Screen::height != placedHeight_)
         PlaceCamera();
-    // A pending advert result is applied here, before anything else, with the bonuses.
-    if (currentAdv != TypeOfCalledAdv::Nothing) return;
-    if (leaving_) return;
+    // Provider B's result, before anything else and alone in its frame.
+    if (ApplyPendingAdvert()) return;
+    // A rewarded break takes every key.
+    if (leaving_ || RewardedBreak::Showing()) return;
 
     if (!engine::Input::GetKey(engine::KeyCode::Escape)) {
         bEscPressed = false;
@@ -104,8 +106,7 @@ void MainCameraScript::Update() {
     if (bEscPressed) return;
     bEscPressed = true;
     if (Shown(panelSkipTavroAd)) {
-        // The advert-skipped panel comes with the bonuses; giving up closes it.
-        Show(panelSkipTavroAd, false);
+        AfterSkipTavroAdCancel();
     } else if (Shown(settingsPanel)) {
         // Over the pause menu, so it closes first and the menu stays.
         Show(settingsPanel, false);
@@ -124,13 +125,17 @@ void MainCameraScript::Update() {
     }
 }
 
-void MainCameraScript::ToSettings() {
+void MainCameraScript::SetAdvertMarks() {
     const bool advert = AdManager::IsReady();
     Show(AdImage1, advert);
     Show(AdImage2, advert);
     Show(TextADAttention, advert);
     SetRightOffset(textAd1, advert ? engine::Vector2(-30, 0) : engine::Vector2(0));
     SetRightOffset(textAd2, advert ? engine::Vector2(-18.3f, 0) : engine::Vector2(0));
+}
+
+void MainCameraScript::ToSettings() {
+    SetAdvertMarks();
 
     const GameMoney& g = GameMoney::GetInstance();
     if (LocalizedText* label = textToHangar.get()) {
@@ -173,8 +178,8 @@ void MainCameraScript::ButtonRestartLevel() {
     if (ScreenFader* f = screenFader.get()) f->SimplyDark();
     if (engine::Time::timeScale > 0) currentTimeScale = engine::Time::timeScale;
     engine::Time::timeScale = 0;
-    // The advert itself comes with the advert providers; until then the restart goes on at once.
-    ProcessRestartLevel(true);
+    AdManager::Show(HandlersA(TypeOfCalledAdv::RestartLevel),
+                    HandlersB(TypeOfCalledAdv::RestartLevel));
 }
 
 void MainCameraScript::ProcessRestartLevel(bool bImmidiate) {
@@ -262,7 +267,7 @@ void MainCameraScript::ButtonRestartGameover() {
 
 void MainCameraScript::ToGameOver(const std::string& PhraseName, bool byTime) {
     // Double speed ends with the level.
-    if (engine::Time::timeScale > 1) currentTimeScale = 1;
+    if (engine::Time::timeScale > 1) StopIncreaseSpeed();
     if (LocalizedTextQuarnel* text = gameoverText.get()) text->SetPhrase(PhraseName);
     if (gameoverPanel) {
         if (auto* layout = gameoverPanel->GetComponent<GameOverPanel>()) layout->ShowPanel(byTime);

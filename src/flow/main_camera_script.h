@@ -18,6 +18,8 @@
 // goal again); lost (the game-over panel); leaving (fading to black).
 
 #include <array>
+#include <atomic>
+#include <memory>
 #include <string>
 
 #include "engine/core/component.h"
@@ -26,6 +28,7 @@
 #include "flow/bonus_types.h"
 #include "flow/screen_fader.h"
 #include "level/i_level_scene_controller.h"
+#include "platform/adverts/rewarded_providers.h"
 #include "progress/game_money.h"
 
 namespace engine::ui {
@@ -80,8 +83,13 @@ class MainCameraScript : public engine::Component,
     engine::Ref<ButtonBonus> btnIncreaseSpeed, btnCallTrain, btnSpeedUp;
     bool bAvertisingIsAvailable = false;
     engine::Ref<startup> startupComponent;
-    TypeOfCalledAdv currentAdv = TypeOfCalledAdv::Nothing;
-    bool bAdvFinished = false;
+    // Provider B's pending result, written from whichever thread its events come on and taken
+    // on the main thread at the start of the next frame.
+    struct AdvertMailbox {
+        std::atomic<TypeOfCalledAdv> currentAdv{TypeOfCalledAdv::Nothing};
+        std::atomic<bool> bAdvFinished{false};
+    };
+    std::shared_ptr<AdvertMailbox> mailbox = std::make_shared<AdvertMailbox>();
     engine::Ref<engine::GameObject> panelSkipTavroAd;
     engine::Ref<engine::GameObject> panelSkipTavroAdReshowButton;
     engine::Ref<engine::ui::RectTransform> panelSkipTavroAdCancelButton;
@@ -111,6 +119,22 @@ class MainCameraScript : public engine::Component,
     // Rate prompt.
     void ShowRatePanel();
 
+    // Bonuses.
+    void ClickCallTrain();
+    void ClickIncreaseSpeed();
+    void InvertSpeedUpState();
+    void SetSpeedUp();
+    void OnClickAdsBonusPlus7Years();
+    void SpendBonusAdditionalTime();
+    void AddBonus() override;
+    void AfterSkipTavroAdReshow();
+    void AfterSkipTavroAdCancel();
+    void SetTextIncreaseSpeed();
+    void SetTextCallTrain();
+    void SetTextSpeedUp();
+    void PeriodicCheckAdvertisingAvailable();
+    void TickIncreaseSpeed();
+
     // What the level runtime asks: bSpeedUpState, and the rate prompt's clock (GamePause).
     bool SpeedUpModeOn() const override { return bSpeedUpState; }
     int32_t RateSecondsLeft() const override;
@@ -128,6 +152,23 @@ class MainCameraScript : public engine::Component,
 
   private:
     static bool Shown(const engine::Ref<engine::GameObject>& g);
+    // The bonus half's inner steps.
+    void StartBonusAdvert(TypeOfBonus bonus);
+    void ShowAdsByCurrentBonus();
+    void CancelPauseAfterAdv();
+    void ShowPanelSkipTavroAdv();
+    void OnAdsRestartLevelFail();
+    void SetAdvertMarks();
+    void RefreshBonusButtons();
+    void StopIncreaseSpeed();
+    void Reward(TypeOfCalledAdv kind);
+    void ShowReward(TypeOfCalledAdv kind);
+    void OnResultA(TypeOfCalledAdv kind, AdResult r);
+    // Applies provider B's pending result; false when there is none.
+    bool ApplyPendingAdvert();
+    ShowOptions HandlersA(TypeOfCalledAdv kind);
+    ShowOptions HandlersB(TypeOfCalledAdv kind);
+    void StartBonuses();
     void FadeToDark();
     void MakeNonInteractable(const char* buttonName);
     void ScheduleRatePrompt();

@@ -14,6 +14,8 @@ class ILevelSceneController {
     // Seconds of play still to go before the rate prompt is due (negative when overdue),
     // counted from the start of the current stretch of play.
     virtual int32_t RateSecondsLeft() const = 0;
+    // Level 2's starting gift of bonuses.
+    virtual void AddBonus() {}
 };
 
 }  // namespace game

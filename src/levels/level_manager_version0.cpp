@@ -91,12 +91,11 @@ void LevelManagerVersion0::Start() {
 }
 
 ILevel* LevelManagerVersion0::Init(engine::GameObject* HangarButton,
-                                   ILevelSceneController* /*mainCameraScript*/, bool /*bHasSave*/) {
+                                   ILevelSceneController* mainCameraScript, bool bHasSave) {
     SetEnabled(false);
     const int32_t level = GameMoney::GetInstance().level;
     if (level >= 1 && level <= 4 && HangarButton) HangarButton->SetActive(false);
-    // Level 2's fresh start also stocks the bonuses: the level controller's AddBonus, which
-    // comes with the bonus buttons, is to be called here when !bHasSave.
+    if (level == 2 && !bHasSave && mainCameraScript) mainCameraScript->AddBonus();
     std::string name = ScriptNameFor(level);
     if (!HasScript(name)) name = "LevelUnlimit";
     return Scripts().at(name)(gameObject());

@@ -36,6 +36,7 @@ std::string Usage() {
            "  --scene NAME         open the scene NAME (SceneQuest, scene2, Gallery...)\n"
            "  --level N            play level N afresh, skipping the hangar (0 to 999)\n"
            "  --dump-save FILE     print a save file as JSON and exit\n"
+           "  --adverts WHICH      rewarded-break providers: both, a, b or none\n"
            "  --print-digest       print a fingerprint of the final game state\n"
            "  --stats              print frame figures at exit (and every 5 s in a window)\n"
            "  --no-game-services   switch the game services (leaderboards, achievements) off\n"
@@ -85,6 +86,13 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
             if (!value(o.scene)) return r;
         } else if (a == "--dump-save") {
             if (!value(o.dumpSave)) return r;
+        } else if (a == "--adverts") {
+            if (!value(o.adverts)) return r;
+            if (o.adverts != "both" && o.adverts != "a" && o.adverts != "b" &&
+                o.adverts != "none") {
+                r.error = "--adverts takes both, a, b or none, not '" + o.adverts + "'";
+                return r;
+            }
         } else if (a == "--seed") {
             uint64_t s;
             if (!value(v)) return r;

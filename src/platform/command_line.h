@@ -17,6 +17,8 @@ struct Options {
     bool gallery = false;
     std::string scene;             // a registered scene to open instead of the first one
     std::optional<int32_t> level;  // start this level fresh
+    // Which rewarded-break providers exist: "both", "a", "b", "none"; empty: the setting.
+    std::string adverts;
     bool printDigest = false;
     bool stats = false;           // frame figures on stdout (engine::FrameStats)
     bool captureOnly = false;     // with a screenshot: draw only the captured frame

@@ -19,6 +19,7 @@
 #include "platform/localization/localized_text.h"
 #include "prefabs/panel_kit.h"
 #include "progress/localized_text_quarnel.h"
+#include "scenes/level_bonus_buttons.h"
 #include "scenes/level_scene.h"
 #include "scenes/level_strips.h"
 #include "scenes/settings_screen.h"
@@ -232,6 +233,7 @@ RestartLevelConfirmPanel* BuildRestartPanel(engine::Scene& s, engine::Transform*
     LabelRect(spend)->SetOffsetMax(Vector2(-84, -6));
     Text* count = CountBadge(s, spend->transform(), Vector2(1, 0.5f), Vector2(-16, 2), 60);
     spend->gameObject()->SetActive(false);
+    Bind(spend, c, &MainCameraScript::SpendBonusAdditionalTime);
 
     auto* panel = root->gameObject()->AddComponent<RestartLevelConfirmPanel>();
     panel->buttonSpendBonus = spend->gameObject();
@@ -312,6 +314,7 @@ void BuildGameOverPanel(engine::Scene& s, engine::Transform* canvas, MainCameraS
     Anchor(mark->rectTransform(), kTop, Vector2(0, -26), Vector2(84));
     TallButtonLayout(seeAds, 120);
     seeAds->gameObject()->SetActive(false);
+    Bind(seeAds, c, &MainCameraScript::OnClickAdsBonusPlus7Years);
 
     Button* spend = PhraseButton(s, "ButtonSpendBonus", p, "SpendBonusAdditionalTime", offerSize,
                                  ButtonStyle::Secondary);
@@ -319,6 +322,7 @@ void BuildGameOverPanel(engine::Scene& s, engine::Transform* canvas, MainCameraS
     Text* count = CountBadge(s, spend->transform(), kTop, Vector2(0, -26), 84);
     TallButtonLayout(spend, 120);
     spend->gameObject()->SetActive(false);
+    Bind(spend, c, &MainCameraScript::SpendBonusAdditionalTime);
 
     auto* panel = root->gameObject()->AddComponent<GameOverPanel>();
     panel->buttonRestart = Rect(restart);
@@ -345,6 +349,7 @@ void BuildLevelPanels(engine::Scene& s, LevelScene& out) {
     engine::Transform* canvas = out.canvas->transform();
 
     BuildPauseButton(s, out);
+    BuildBonusButtons(s, out);
     Button* restart = BuildPausePanel(s, canvas, c, out.runtime);
     RestartLevelConfirmPanel* confirm = BuildRestartPanel(s, canvas, c);
     restart->onClick.AddListener([p = Ref<RestartLevelConfirmPanel>(confirm)] {
@@ -353,6 +358,7 @@ void BuildLevelPanels(engine::Scene& s, LevelScene& out) {
     BuildNextLevelPanel(s, canvas, c);
     BuildGameOverPanel(s, canvas, c);
     c->settingsPanel = BuildSettingsScreen(s, canvas, out.sound);
+    BuildSkipAdvertPanel(s, canvas, c);
     out.fader = BuildFader(s, canvas);
     c->screenFader = out.fader;
 

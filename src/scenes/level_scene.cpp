@@ -14,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "flow/button_bonus.h"
 #include "flow/main_camera_script.h"
 #include "level/startup.h"
 #include "levels/level_begin_dialog.h"
@@ -229,6 +230,7 @@ void RegisterLevelScenePrefabs() {
     RegisterPersonDialogPrefab();
     InstallLevelBeginDialog();
     RegisterGameServicesPrefabs();
+    RegisterSublightPrefab();
 }
 
 LevelScene BuildLevelScene(engine::Scene& s, const LevelSceneOptions& options) {

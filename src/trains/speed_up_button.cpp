@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "flow/main_camera_script.h"
 #include "trains/locomotive_script.h"
 
 namespace game {
@@ -12,8 +13,9 @@ void SpeedUpButton::OnMouseUpAsButton() {
         scene()->Destroy(gameObject());
         return;
     }
-    // TODO: use up one speed-up through the level scene controller (MainCameraScript::SetSpeedUp
-    // on "Main Camera") once it exists.
+    if (engine::GameObject* cam = scene()->Find("Main Camera")) {
+        if (auto* m = cam->GetComponent<MainCameraScript>()) m->SetSpeedUp();
+    }
     loco->ClickSpeedUp();
 }
 

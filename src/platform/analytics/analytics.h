@@ -60,6 +60,12 @@ class Analytics {
     static void LevelComplete(int32_t level, std::vector<AnalyticsParam> p) {
         Sink().Send({"level_complete", level, std::move(p)});
     }
+    // A click on an item of the soft-currency store (the bonuses and the extension).
+    static void StoreItemClick(std::string item, int32_t level) {
+        Sink().Send({"store_item_click",
+                     0,
+                     {{"store_type", "soft"}, {"item_id", std::move(item)}, {"level", level}}});
+    }
     static void Custom(std::string name, std::vector<AnalyticsParam> p) {
         Sink().Send({std::move(name), 0, std::move(p)});
     }

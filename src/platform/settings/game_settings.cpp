@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <utility>
 
 #include "engine/core/atomic_file.h"
 #include "engine/resources/resources.h"
@@ -56,6 +57,12 @@ GameSettings Load() {
             out.storePageUri = it->get<std::string>();
         if (auto gs = j.find("gameServices"); gs != j.end() && gs->is_object())
             ReadGameServices(*gs, out);
+        for (auto [key, field] : {std::pair{"advertAppId", &out.advertAppId},
+                                  std::pair{"rewardedUnitId", &out.rewardedUnitId},
+                                  std::pair{"adverts", &out.adverts}}) {
+            if (auto it = j.find(key); it != j.end() && it->is_string())
+                *field = it->get<std::string>();
+        }
     } catch (const std::exception&) {
         engine::Resources::ReportMissing("damaged settings", *path);
     }

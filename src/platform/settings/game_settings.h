@@ -29,6 +29,11 @@ struct GameSettings {
     bool gameServicesEnabled = true;       // false: the service is off
     double gameServicesSignInSeconds = 1;  // how long the desktop service's sign-in takes
     bool gameServicesSignInFails = false;  // the desktop service refuses every sign-in
+    // Provider B's application and rewarded-video unit identifiers.
+    std::string advertAppId = "railwright-desktop";
+    std::string rewardedUnitId = "rewarded-desktop";
+    // Which desktop advert providers exist: "both", "a", "b" or "none" (--adverts overrides).
+    std::string adverts = "both";
 
     static const GameSettings& Get();
     // Reads the file again (tests, after changing the asset root).

@@ -36,6 +36,7 @@
 #include "platform/localization/localized_text.h"
 #include "progress/game_money.h"
 #include "progress/localized_text_quarnel.h"
+#include "support/scripted_adverts.h"
 #include "support/test_app.h"
 
 namespace {
@@ -61,7 +62,6 @@ struct Statics {
     Statics() {
         GameMoney::Clear();
         game::GamePause::timeForRate = 0;
-        game::AdManager::readiness = {};
         game::Analytics::Install(analytics);
         game::Localization::GetInstance().SetTables(
             {{"English",
@@ -75,12 +75,12 @@ struct Statics {
     }
     ~Statics() {
         GameMoney::Clear();
-        game::AdManager::readiness = {};
         game::Analytics::Install(nullptr);
         game::Localization::Clear();
     }
     std::shared_ptr<game::RecordingAnalyticsSink> analytics =
         std::make_shared<game::RecordingAnalyticsSink>();
+    testing_support::ScriptedAdverts adverts;
 };
 
 GameObject* Hidden(engine::Scene& s, const char* name, engine::Transform* parent) {
@@ -267,7 +267,7 @@ class GameOverLayout : public Controller, public ::testing::WithParamInterface<G
 
 TEST_P(GameOverLayout, RestartButtonAndOffersFollowTheCause) {
     const GameOverCase& k = GetParam();
-    game::AdManager::readiness = [&] { return k.advert; };
+    statics.adverts.a->ready = k.advert;
     money().levelRepeatStatus = k.levelRepeatStatus;
     money().count_restart_level = k.countRestart;
     money().bonusAdditionalTime = k.stock;
