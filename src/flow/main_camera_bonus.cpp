@@ -35,6 +35,9 @@ void SetShown(const engine::Ref<engine::GameObject>& g, bool on) {
 void Refresh(ButtonBonus* b, int32_t count, const char* prefix) {
     if (!b) return;
     if (count > 0) {
+        // A button disabled while empty comes back once it has a count again (the level-2 gift
+        // arrives after the first refresh).
+        b->SetEnabled(true);
         b->SetText(prefix + std::to_string(count));
         return;
     }

@@ -142,13 +142,14 @@ void BuildBonusButtons(engine::Scene& s, LevelScene& out) {
 }
 
 void BuildSkipAdvertPanel(engine::Scene& s, engine::Transform* canvas, MainCameraScript* c) {
-    constexpr float kWidth = 680, kHeight = 520;
+    constexpr float kWidth = 680, kHeight = 420;
     Image* root = Backdrop(s, "PanelSkipAdvert", canvas);
     engine::ui::RectTransform* box = panel_kit::Box(s, root->transform(), Vector2(kWidth, kHeight));
     engine::Transform* p = box->transform();
     PhraseText(s, "TextTitle", p, "AdvertSkippedTitle", Vector2(kWidth - 60, 60), 26, 40, true);
+    // Under the buttons, which stand where the controller puts them, 205 above the bottom.
     engine::ui::Text* text =
-        PhraseText(s, "TextSkipped", p, "AdvertSkippedText", Vector2(kWidth - 80, 110), 96, 28);
+        PhraseText(s, "TextSkipped", p, "AdvertSkippedText", Vector2(kWidth - 80, 120), 235, 28);
     text->resizeTextForBestFit = true;
     text->resizeTextMinSize = 16;
     text->resizeTextMaxSize = 28;
@@ -165,9 +166,6 @@ void BuildSkipAdvertPanel(engine::Scene& s, engine::Transform* canvas, MainCamer
     Anchor(cancelRect, Vector2(1, 0), Vector2(-40, 205), size);
     // The controller moves it between the right and the middle by its anchors alone.
     cancelRect->pivot = Vector2(1, 0);
-
-    Image* picture = AdvertMark(s, "Picture", p, 110);
-    Anchor(picture->rectTransform(), Vector2(0.5f, 0), Vector2(0, 50), Vector2(110));
 
     again->onClick.AddListener([m = engine::Ref<MainCameraScript>(c)] {
         if (m) m->AfterSkipTavroAdReshow();

@@ -2,12 +2,15 @@
 
 #include <utility>
 
+#include "engine/core/time.h"
 #include "platform/adverts/rewarded_break.h"
 
 namespace game {
 
+DesktopProviderA::DesktopProviderA() : readyAt_(engine::Time::unscaledTime + kWarmUp) {}
+
 bool DesktopProviderA::IsReady(const std::string& placement) const {
-    return !placement.empty() && !showing_ && Clock::now() >= readyAt_;
+    return !placement.empty() && !showing_ && engine::Time::unscaledTime >= readyAt_;
 }
 
 void DesktopProviderA::Show(const std::string& placement, std::function<void(AdResult)> done) {
@@ -18,7 +21,7 @@ void DesktopProviderA::Show(const std::string& placement, std::function<void(AdR
     showing_ = true;
     const bool opened = RewardedBreak::Open([this, done](bool watched) {
         showing_ = false;
-        readyAt_ = Clock::now() + kAfterBreak;
+        readyAt_ = engine::Time::unscaledTime + kAfterBreak;
         done(watched ? AdResult::Finished : AdResult::Skipped);
     });
     if (!opened) {

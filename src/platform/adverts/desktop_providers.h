@@ -15,18 +15,18 @@
 
 namespace game {
 
+// A counts on the engine's real clock, so that a replayed run sees it ready on the same frames.
 class DesktopProviderA : public IRewardedProviderA {
   public:
-    using Clock = std::chrono::steady_clock;
-    static constexpr std::chrono::milliseconds kWarmUp{3000}, kAfterBreak{4000};
+    static constexpr double kWarmUp = 3, kAfterBreak = 4;
 
-    DesktopProviderA() : readyAt_(Clock::now() + kWarmUp) {}
+    DesktopProviderA();
     bool IsInitialized() const override { return true; }
     bool IsReady(const std::string& placement) const override;
     void Show(const std::string& placement, std::function<void(AdResult)> done) override;
 
   private:
-    Clock::time_point readyAt_;
+    double readyAt_;
     bool showing_ = false;
 };
 

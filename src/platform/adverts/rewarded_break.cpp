@@ -102,7 +102,8 @@ void RewardedBreak::Update() {
     }
     if (engine::ui::RectTransform* rt = train.get()) {
         const float k = static_cast<float>(1 - left_ / kSeconds);
-        rt->anchoredPosition.x = -620 + 1240 * k;
+        // Across the landscape, from one end to the other.
+        rt->anchoredPosition.x = -270 + 540 * k;
     }
     if (left_ <= 0) Finish(true);
 }
