@@ -16,6 +16,8 @@ class ScriptedProviderA : public game::IRewardedProviderA {
   public:
     bool initialised = true;
     bool ready = false;
+    // Readiness once a show is over (a network often needs a while for the next one).
+    bool readyAfterShow = true;
     // Answers to the next shows, in order; Finished once the script runs out.
     std::deque<game::AdResult> results;
     int shows = 0;
@@ -31,6 +33,7 @@ class ScriptedProviderA : public game::IRewardedProviderA {
             r = results.front();
             results.pop_front();
         }
+        ready = readyAfterShow;
         done(r);
     }
 };
