@@ -21,6 +21,7 @@
 #include "flow/screen_fader.h"
 #include "platform/adverts/desktop_providers.h"
 #include "platform/adverts/rewarded_break.h"
+#include "progress/game_goal_view.h"
 #include "progress/game_money.h"
 #include "scenes/level_scene.h"
 #include "support/level_fixture.h"
@@ -417,6 +418,146 @@ TEST_F(LevelBonus, ClosingTheBreakEarlyIsASkip) {
     EXPECT_EQ(money().countAdditionalTrains, 0);
     EXPECT_TRUE(Shown(main().panelSkipTavroAd));
     EXPECT_EQ(Time::timeScale, 0);
+}
+
+// Lost by time with an advert ready: the offer of seven more years on the game-over panel.
+class SevenYears : public LevelTwoFresh {
+  protected:
+    void LoseByTime() {
+        money().levelRepeatStatus = 1;
+        money().count_restart_level = 1;
+        Ready(true);
+        main().ToGameOver("GameOverTime", true);
+        ASSERT_TRUE(Find("ButtonSeeAds")->activeInHierarchy());
+    }
+};
+
+TEST_F(SevenYears, AWatchedAdvertExtendsTheLevelAndPlayGoesOn) {
+    const int32_t year = money().over_year;
+    const int adsBefore = money().countAd;
+    LoseByTime();
+    app.Press("ButtonSeeAds");
+    EXPECT_EQ(money().over_year, year + 7);
+    EXPECT_EQ(OnDisk().over_year, year + 7);
+    EXPECT_EQ(money().bonusAdditionalTime, 0) << "earned and spent at once";
+    EXPECT_FALSE(Shown(main().gameoverPanel));
+    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_NE(scene.goal->GetComponent<engine::ui::Text>()->text().find(std::to_string(year + 7)),
+              std::string::npos);
+    EXPECT_EQ(money().countAd, adsBefore) << "the extension is not counted as a bonus advert";
+}
+
+TEST_F(SevenYears, FailedOrSkippedLeavesTheGameOverPanelFrozen) {
+    const int32_t year = money().over_year;
+    adverts.a->results = {AdResult::Failed, AdResult::Skipped};
+    LoseByTime();
+    app.Press("ButtonSeeAds");
+    EXPECT_TRUE(Shown(main().gameoverPanel));
+    EXPECT_EQ(Time::timeScale, 0);
+    app.Press("ButtonSeeAds");
+    ASSERT_TRUE(Shown(main().panelSkipTavroAd));
+    app.Press("ButtonSkipCancel");
+    EXPECT_TRUE(Shown(main().gameoverPanel));
+    EXPECT_EQ(Time::timeScale, 0);
+    EXPECT_EQ(money().over_year, year);
+}
+
+TEST_F(SevenYears, ProviderBsRewardIsSpentOnTheNextFrame) {
+    const int32_t year = money().over_year;
+    LoseByTime();
+    adverts.a->ready = false;
+    adverts.b->FinishLoading();
+    app.Press("ButtonSeeAds");
+    ASSERT_EQ(adverts.b->shows, 1);
+    adverts.b->End(true);
+    app.Frames(1);
+    EXPECT_EQ(money().over_year, year + 7);
+    EXPECT_EQ(Time::timeScale, 1);
+}
+
+TEST_F(LevelBonus, SpendingStoredYearsDuringDoubleSpeedGoesBackToDoubleSpeed) {
+    money().secondsIncreasedSpeed = 30;
+    money().bonusAdditionalTime = 1;
+    main().SetTextIncreaseSpeed();
+    app.Press("ButtonIncreaseSpeed");
+    ASSERT_EQ(Time::timeScale, 2);
+    app.Press("ButtonPause");
+    app.Press("ButtonRestart");
+    app.Press("ButtonSpendBonus");
+    EXPECT_EQ(money().bonusAdditionalTime, 0);
+    EXPECT_EQ(Time::timeScale, 2);
+    EXPECT_TRUE(Bonus("ButtonIncreaseSpeed").Pressed());
+    EXPECT_TRUE(main().IsInvoking("TickIncreaseSpeed"));
+}
+
+// The restart from the pause menu, paid with an advert because one was ready as it opened.
+struct RestartCase {
+    const char* name;
+    bool providerA;
+    AdResult result;
+    bool restarted, skippedPanel;
+};
+
+class RestartWithAdvert : public LevelBonus, public ::testing::WithParamInterface<RestartCase> {};
+
+TEST_P(RestartWithAdvert, RestartsOnlyWhenWatched) {
+    const RestartCase& k = GetParam();
+    Ready(k.providerA, !k.providerA);
+    if (k.providerA) adverts.a->results = {k.result};
+    app.Press("ButtonPause");
+    ASSERT_TRUE(Shown(main().AdImage2));
+    app.Press("ButtonRestart");
+    app.Press("ButtonRestartYes");
+    if (!k.providerA) {
+        ASSERT_EQ(adverts.b->shows, 1);
+        EXPECT_EQ(scene.fader->alpha(), 1) << "the advert plays on a black screen";
+        adverts.b->End(k.result == AdResult::Finished);
+        app.Frames(1);
+    }
+    bool skipped = false;
+    for (const auto& e : statics.analytics->events)
+        skipped = skipped || e.name == "level_skip";
+    EXPECT_EQ(skipped, k.restarted);
+    if (!k.restarted) {
+        EXPECT_EQ(scene.fader->alpha(), 0) << "back on the pause menu, in the light";
+        EXPECT_TRUE(Shown(main().pausePanel));
+        EXPECT_EQ(Time::timeScale, 0);
+        EXPECT_EQ(Shown(main().panelSkipTavroAd), k.skippedPanel);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , RestartWithAdvert,
+    ::testing::Values(RestartCase{"AFinished", true, AdResult::Finished, true, false},
+                      RestartCase{"ASkipped", true, AdResult::Skipped, false, true},
+                      RestartCase{"AFailed", true, AdResult::Failed, false, false},
+                      RestartCase{"BWatched", false, AdResult::Finished, true, false},
+                      RestartCase{"BClosedEarly", false, AdResult::Skipped, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Provider B's events from its own thread while the main thread plays and saves: the reward
+// lands once, on the main thread, and the file stays whole.
+TEST_F(LevelBonus, ProviderBEventsFromAnotherThreadWhileTheGameSaves) {
+    for (int round = 0; round < 20; ++round) {
+        money().countAdditionalTrains = 0;
+        Ready(false, true);
+        app.Press("ButtonCallTrain");
+        ASSERT_EQ(adverts.b->shows, round + 1);
+        std::atomic<bool> done{false};
+        std::thread provider([&] {
+            adverts.b->End(true);
+            done = true;
+        });
+        while (!done) {
+            GameMoney::SaveFile();
+            app.Frames(1);
+        }
+        provider.join();
+        app.Frames(1);
+        ASSERT_EQ(money().countAdditionalTrains, 5) << "round " << round;
+        ASSERT_EQ(Time::timeScale, 1);
+        ASSERT_EQ(OnDisk().countAdditionalTrains, 5) << "round " << round;
+    }
 }
 
 }  // namespace
