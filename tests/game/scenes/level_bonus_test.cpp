@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -558,6 +560,33 @@ TEST_F(LevelBonus, ProviderBEventsFromAnotherThreadWhileTheGameSaves) {
         ASSERT_EQ(Time::timeScale, 1);
         ASSERT_EQ(OnDisk().countAdditionalTrains, 5) << "round " << round;
     }
+}
+
+// The desktop provider B: it loads for a moment on its own thread, shows the break, and sends
+// its rewarded and closed events from that thread; the reward still lands on the main thread.
+TEST_F(LevelBonus, DesktopProviderBLoadsShowsAndPaysFromItsThread) {
+    game::AdManager::Reset();
+    game::AdManager::Install(std::make_shared<game::InitialisedOnlyProvider>(),
+                             std::make_shared<game::DesktopProviderB>());
+    EXPECT_FALSE(game::AdManager::IsReady()) << "still loading";
+    auto waitFor = [&](const std::function<bool()>& pred) {
+        for (int i = 0; i < 400 && !pred(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            app.Frames(1);
+        }
+        return pred();
+    };
+    ASSERT_TRUE(waitFor([] { return game::AdManager::IsReady(); }));
+    main().PeriodicCheckAdvertisingAvailable();
+    app.Press("ButtonCallTrain");
+    ASSERT_TRUE(game::RewardedBreak::Showing());
+    app.Frames(static_cast<int>(game::RewardedBreak::kSeconds * 60) + 2);
+    EXPECT_FALSE(game::RewardedBreak::Showing());
+    ASSERT_TRUE(waitFor([] { return money().countAdditionalTrains == 5; }));
+    EXPECT_EQ(OnDisk().countAdditionalTrains, 5);
+    app.Frames(1);
+    EXPECT_EQ(Time::timeScale, 1);
+    game::AdManager::Reset();
 }
 
 }  // namespace
