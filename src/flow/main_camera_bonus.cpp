@@ -299,11 +299,11 @@ void MainCameraScript::OnResultA(TypeOfCalledAdv kind, AdResult r) {
 }
 
 bool MainCameraScript::ApplyPendingAdvert() {
-    const TypeOfCalledAdv kind = mailbox->currentAdv.load();
+    const TypeOfCalledAdv kind = currentAdv.load();
     if (kind == TypeOfCalledAdv::Nothing) return false;
-    const bool finished = mailbox->bAdvFinished.load();
-    mailbox->currentAdv.store(TypeOfCalledAdv::Nothing);
-    mailbox->bAdvFinished.store(false);
+    const bool finished = bAdvFinished.load();
+    currentAdv.store(TypeOfCalledAdv::Nothing);
+    bAdvFinished.store(false);
     if (finished) {
         if (IsBonus(kind)) {
             Reward(kind);

@@ -90,6 +90,9 @@ class MainCameraScript : public engine::Component,
         std::atomic<bool> bAdvFinished{false};
     };
     std::shared_ptr<AdvertMailbox> mailbox = std::make_shared<AdvertMailbox>();
+    // The mailbox's two fields under their own names.
+    std::atomic<TypeOfCalledAdv>& currentAdv = mailbox->currentAdv;
+    std::atomic<bool>& bAdvFinished = mailbox->bAdvFinished;
     engine::Ref<engine::GameObject> panelSkipTavroAd;
     engine::Ref<engine::GameObject> panelSkipTavroAdReshowButton;
     engine::Ref<engine::ui::RectTransform> panelSkipTavroAdCancelButton;
