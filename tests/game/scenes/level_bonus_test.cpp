@@ -69,8 +69,12 @@ class LevelBonus : public ::testing::Test {
 
     game::MainCameraScript& main() { return *scene.controller; }
     GameObject* Find(const char* name) { return app.scene().Find(name); }
-    game::ButtonBonus& Bonus(const char* name) {
-        return *Find(name)->GetComponent<game::ButtonBonus>();
+    // Through the controller: a level may hide a button (level 2 hides the speed-up one).
+    game::ButtonBonus& Bonus(const std::string& name) {
+        game::MainCameraScript& c = main();
+        if (name == "ButtonCallTrain") return *c.btnCallTrain;
+        if (name == "ButtonIncreaseSpeed") return *c.btnIncreaseSpeed;
+        return *c.btnSpeedUp;
     }
     std::string Count(const char* name) { return Bonus(name).text->text(); }
     bool Covered(const char* name) { return Bonus(name).topPanel->activeSelf(); }
@@ -121,7 +125,7 @@ class LevelOne : public LevelBonus {
 
 TEST_F(LevelOne, HasNoBonusButtons) {
     for (const char* b : {"ButtonCallTrain", "ButtonIncreaseSpeed", "ButtonSpeedUp"})
-        EXPECT_EQ(Find(b), nullptr) << b << " is hidden";
+        EXPECT_FALSE(Bonus(b).gameObject()->activeSelf()) << b;
 }
 
 TEST_F(LevelBonus, EmptyButtonsAreCoveredWithoutAdvertsAndHintedWithOne) {
