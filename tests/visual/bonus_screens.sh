@@ -2,7 +2,8 @@
 # The bonus buttons and the rewarded break in a real window under Xvfb at 1280 x 720, with only
 # the first desktop provider (its readiness follows the recorded real clock, so a replay sees it
 # on the same frames):
-#   strip    level 2 afresh: the gift on the three buttons under the pause button;
+#   strip    level 2 afresh: the gift on the call-train and double-speed buttons under the
+#            pause button (level 2 keeps the speed-up button for later);
 #   break    level 3 afresh, empty bonuses: after the 30-second readiness check the call-train
 #            button is pressed and the break covers everything, counting down;
 #   skipped  the same break closed early: the skipped panel, nothing ready to watch again;
@@ -41,12 +42,13 @@ shoot() {  # shoot <name> <level>   (the recording is $work/<name>.rec)
 echo "== strip"
 { header; fade_in; } >"$work/strip.rec"
 shoot strip 2
-for slot in 1 2 3; do
+for slot in 1 2; do
   top=$((80 + 90 * slot))
   expect_colour "bonus button $slot's paper" 24 $((top + 6)) 6 6 "#FFF8E6" 16
   expect_text "its count" 30 $((top + 56)) 60 22 "#3A2A1A" 0.04
   expect_text "its picture" 40 $((top + 12)) 40 40 "#3A2A1A" 0.15
 done
+expect_not_colour "no speed-up button on level 2" 24 356 6 6 "#FFF8E6" 60
 checks_done "bonus buttons with the level-2 gift"
 
 echo "== break"
