@@ -10,7 +10,9 @@ namespace game {
 DesktopProviderA::DesktopProviderA() : readyAt_(engine::Time::unscaledTime + kWarmUp) {}
 
 bool DesktopProviderA::IsReady(const std::string& placement) const {
-    return !placement.empty() && !showing_ && engine::Time::unscaledTime >= readyAt_;
+    // One break at a time; a break torn down with its scene frees the provider too.
+    return !placement.empty() && !RewardedBreak::Showing() &&
+           engine::Time::unscaledTime >= readyAt_;
 }
 
 void DesktopProviderA::Show(const std::string& placement, std::function<void(AdResult)> done) {
@@ -18,16 +20,11 @@ void DesktopProviderA::Show(const std::string& placement, std::function<void(AdR
         done(AdResult::Failed);
         return;
     }
-    showing_ = true;
     const bool opened = RewardedBreak::Open([this, done](bool watched) {
-        showing_ = false;
         readyAt_ = engine::Time::unscaledTime + kAfterBreak;
         done(watched ? AdResult::Finished : AdResult::Skipped);
     });
-    if (!opened) {
-        showing_ = false;
-        done(AdResult::Failed);
-    }
+    if (!opened) done(AdResult::Failed);
 }
 
 DelayedWorker::DelayedWorker() : thread_([this] { Run(); }) {}

@@ -27,7 +27,6 @@ class DesktopProviderA : public IRewardedProviderA {
 
   private:
     double readyAt_;
-    bool showing_ = false;
 };
 
 // Provider A absent but started, so that B alone may load (B's requests wait for A's start).

@@ -566,6 +566,20 @@ TEST_F(LevelBonus, ProviderBEventsFromAnotherThreadWhileTheGameSaves) {
     }
 }
 
+TEST_F(LevelBonus, ABreakTornDownWithoutAnAnswerLeavesProviderAUsable) {
+    auto a = std::make_shared<game::DesktopProviderA>();
+    game::AdManager::Install(a, nullptr);
+    app.Seconds(4);
+    Ready(true);
+    app.Press("ButtonCallTrain");
+    ASSERT_TRUE(game::RewardedBreak::Showing());
+    EXPECT_FALSE(a->IsReady(game::AdManager::kPlacement)) << "one break at a time";
+    app.scene().Destroy(Find("RewardedBreak"));
+    app.Frames(1);
+    EXPECT_FALSE(game::RewardedBreak::Showing());
+    EXPECT_TRUE(a->IsReady(game::AdManager::kPlacement));
+}
+
 // The desktop provider B: it loads for a moment on its own thread, shows the break, and sends
 // its rewarded and closed events from that thread; the reward still lands on the main thread.
 TEST_F(LevelBonus, DesktopProviderBLoadsShowsAndPaysFromItsThread) {
