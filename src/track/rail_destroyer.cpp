@@ -117,8 +117,9 @@ Rail* RailDestroyer::PickAt(engine::Vector2 screen, std::string& buttonName) con
 
 void RailDestroyer::InvertDestroyerState() {
     bDestroyerOn = !bDestroyerOn;
-    // Switching the mode on ends a running speed-up (MainCameraScript::bSpeedUpState) once the
-    // speed-up bonus exists; until then none can be running.
+    // Switching the mode on ends the speed-up mode: its signs would take the taps meant for rails.
+    if (MainCameraScript* m = mainCameraScript.get(); m && bDestroyerOn && m->bSpeedUpState)
+        m->InvertSpeedUpState();
 
     if (TerrainGenerator* t = terrain.get()) t->SetWhite(bDestroyerOn);
     Show(forest, !bDestroyerOn);

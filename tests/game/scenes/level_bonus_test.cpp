@@ -28,6 +28,7 @@
 #include "scenes/level_scene.h"
 #include "support/level_fixture.h"
 #include "support/scripted_adverts.h"
+#include "track/rail_destroyer.h"
 #include "trains/list_of_trains.h"
 #include "trains/locomotive_script.h"
 #include "trains/speed_up_button.h"
@@ -235,6 +236,20 @@ TEST_F(LevelBonus, SpeedUpSignsOnEveryTrainAndTheLastTapEndsTheMode) {
     for (auto& t : trains)
         EXPECT_FALSE(t->sb);
     EXPECT_EQ(adverts.a->shows + adverts.b->shows, 0) << "the last speed-up starts no advert";
+}
+
+TEST_F(LevelBonus, TheRemovalToolEndsTheSpeedUpMode) {
+    money().countSpeedUp = 2;
+    main().SetTextSpeedUp();
+    app.Press("ButtonSpeedUp");
+    ASSERT_TRUE(main().bSpeedUpState);
+    main().railDestroyer->InvertDestroyerState();
+    EXPECT_FALSE(main().bSpeedUpState);
+    EXPECT_FALSE(Bonus("ButtonSpeedUp").Pressed());
+    EXPECT_EQ(money().countSpeedUp, 2);
+    // Switching it off again leaves the mode off.
+    main().railDestroyer->InvertDestroyerState();
+    EXPECT_FALSE(main().bSpeedUpState);
 }
 
 TEST_F(LevelBonus, SetSpeedUpWithTheModeOffStartsNoAdvert) {
