@@ -59,6 +59,13 @@ bool Input::Apply(const InputEvent& e, uint64_t& changed, std::vector<int32_t>& 
         auto it = std::find_if(touches_.begin(), touches_.end(),
                                [&](const Touch& t) { return t.fingerId == e.code; });
         Vector2 p{e.x, e.y};
+        if (simulated_) {
+            // A real finger: the mouse's touch gives way.
+            std::erase_if(touches_, [](const Touch& t) { return t.fingerId == kMouseFinger; });
+            simulated_ = false;
+            it = std::find_if(touches_.begin(), touches_.end(),
+                              [&](const Touch& t) { return t.fingerId == e.code; });
+        }
         if (phase == TouchPhase::Began) {
             if (it != touches_.end()) return true;  // a second press of a held finger
             touches_.push_back({e.code, p, {0, 0}, TouchPhase::Began});
@@ -121,6 +128,8 @@ const std::vector<InputEvent>& Input::BeginFrame() {
     std::erase_if(touches_, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     });
+    if (simulated_ && touches_.empty()) simulated_ = false;
+    const Vector2 mouseBefore = mouse_;
     for (auto& t : touches_) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {0, 0};
@@ -133,7 +142,31 @@ const std::vector<InputEvent>& Input::BeginFrame() {
         frame_.push_back(std::move(queue_.front()));
         queue_.pop_front();
     }
+    SimulateTouch(mouseBefore);
     return frame_;
+}
+
+void Input::SimulateTouch(Vector2 mouseBefore) {
+    if (!simulateTouchWithMouse) {
+        if (simulated_) touches_.clear();
+        simulated_ = false;
+        return;
+    }
+    if (!simulated_) {
+        // Only while no real finger is down.
+        if ((down_ & 1) && touches_.empty()) {
+            touches_.push_back({kMouseFinger, mouse_, {0, 0}, TouchPhase::Began});
+            simulated_ = true;
+        }
+        return;
+    }
+    Touch& t = touches_.front();
+    t.deltaPosition = mouse_ - mouseBefore;
+    t.position = mouse_;
+    if (up_ & 1)
+        t.phase = TouchPhase::Ended;
+    else if (t.deltaPosition != Vector2(0))
+        t.phase = TouchPhase::Moved;
 }
 
 void Input::Reset() {
@@ -146,6 +179,7 @@ void Input::Reset() {
     keysDown_.clear();
     keysUp_.clear();
     touches_.clear();
+    simulated_ = false;
     text_.clear();
 }
 

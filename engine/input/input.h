@@ -77,8 +77,11 @@ class Input {
 
     static int touchCount() { return static_cast<int>(touches_.size()); }
     static const Touch& GetTouch(int i) { return touches_.at(static_cast<size_t>(i)); }
-    // When true (the default on desktop) the mouse also acts as touch 0.
+    // When true the left mouse button and the pointer also act as touch kMouseFinger while no
+    // real finger is down (a real touch ends the simulated one). Scenes that read touches turn
+    // it on on a desktop.
     static inline bool simulateTouchWithMouse = false;
+    static constexpr int32_t kMouseFinger = 0;
 
     static const std::string& inputString() { return text_; }
 
@@ -91,6 +94,8 @@ class Input {
     static void Reset();
 
   private:
+    // Adds, moves or ends the simulated touch after this frame's events.
+    static void SimulateTouch(Vector2 mouseBefore);
     static bool Apply(const InputEvent& e, uint64_t& changedButtons, std::vector<int32_t>& keys,
                       std::vector<int32_t>& fingers);
 
@@ -101,6 +106,7 @@ class Input {
     static inline uint8_t buttons_ = 0, down_ = 0, up_ = 0;
     static inline std::vector<int32_t> keysHeld_, keysDown_, keysUp_;
     static inline std::vector<Touch> touches_;
+    static inline bool simulated_ = false;  // touches_ holds the mouse's touch
     static inline std::string text_;
 };
 

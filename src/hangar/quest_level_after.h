@@ -14,11 +14,16 @@ class QuestManager;
 
 class QuestLevelAfter : public IQuestLevel {
   public:
+    explicit QuestLevelAfter(QuestManager* manager = nullptr) : manager_(manager) {}
     void OnNextDialog(int32_t) override {}
-    void Init() override {}
+    // Unless the locomotive is finished, offers its next three details.
+    void Init() override;
     void OnLight() override {}
     void OnBuyDetailButton() override {}
     bool IsNextDialogNeedWait() override { return false; }
+
+  private:
+    QuestManager* manager_;
 };
 
 using QuestLevelFactory = std::function<std::unique_ptr<IQuestLevel>(QuestManager&)>;

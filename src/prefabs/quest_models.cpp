@@ -10,6 +10,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
+#include "hangar/repair_animation.h"
 #include "engine/resources/resources.h"
 #include "prefabs/model_primitives.h"
 
@@ -372,6 +373,7 @@ engine::GameObject* BuildQuestModel(engine::Scene& s, int quest) {
             MeshChild(s, d, "bad", DetailMesh(quest, i, false), true);
             MeshChild(s, d, "good", DetailMesh(quest, i, true), false);
         }
+        d->AddComponent<RepairAnimation>();
     }
     return root;
 }

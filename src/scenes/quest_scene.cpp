@@ -13,12 +13,16 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "flow/screen_fader.h"
+#include "engine/physics/collider.h"
+#include "hangar/camera_rotate_controller.h"
+#include "hangar/detail_manager.h"
 #include "hangar/pause_manager.h"
 #include "hangar/quest_manager.h"
 #include "platform/localization/localized_text.h"
 #include "prefabs/game_services_prefabs.h"
 #include "prefabs/hangar_prefabs.h"
 #include "prefabs/panel_kit.h"
+#include "scenes/detail_shop_panel.h"
 #include "scenes/settings_screen.h"
 #include "scenes/sound_setup.h"
 
@@ -38,6 +42,21 @@ using namespace panel_kit;
 constexpr Vector2 kCentre(0.5f);
 const Color kTitleInk = Color::Hex(0xFFE7B0);
 
+constexpr float kHangarCameraDistance = 18;
+struct Obstacle {
+    const char* name;
+    Vector3 at, size;
+};
+// The room is x -24..24, z -26..12, 13 high (see the workshop model).
+const Obstacle kHangarObstacles[] = {
+    {"ObstacleBack", Vector3(0, 10, 14), Vector3(60, 30, 4)},
+    {"ObstacleLeft", Vector3(-26, 10, -7), Vector3(4, 30, 50)},
+    {"ObstacleRight", Vector3(26, 10, -7), Vector3(4, 30, 50)},
+    {"ObstacleFront", Vector3(0, 10, -28), Vector3(60, 30, 4)},
+    {"ObstacleRoof", Vector3(0, 15, -7), Vector3(60, 4, 50)},
+    {"ObstacleFloor", Vector3(0, -2, -7), Vector3(60, 4, 50)},
+};
+
 void BuildWorld(engine::Scene& s, QuestScene& out) {
     engine::GameObject* cam = s.CreateObject("Main Camera");
     cam->tag = "MainCamera";
@@ -48,6 +67,27 @@ void BuildWorld(engine::Scene& s, QuestScene& out) {
     camera->backgroundColor = Color::Hex(0x2B1E16);
     cam->transform()->SetPosition(kHangarCameraPosition);
     cam->transform()->SetRotation(kHangarCameraRotation);
+    // The orbit's centre, on the locomotive, straight ahead of the home view.
+    engine::GameObject* centre = s.CreateObject("CameraTarget");
+    centre->transform()->SetPosition(kHangarCameraPosition +
+                                     kHangarCameraRotation * Vector3(0, 0, kHangarCameraDistance));
+    auto* orbit = cam->AddComponent<CameraRotateController>();
+    orbit->target = centre;
+    orbit->distance = kHangarCameraDistance;
+    orbit->distanceMin = 9;
+    orbit->distanceMax = 24;
+    orbit->yMinLimit = 2;
+    orbit->yMaxLimit = 55;
+    orbit->xSpeedTouch = 0.012f;
+    orbit->ySpeedTouch = 0.25f;
+    out.camera = orbit;
+    // What the camera must stay in front of: the walls and the roof (volumes only the camera's
+    // line asks about; the locomotive has none).
+    for (auto [name, at, size] : kHangarObstacles) {
+        engine::GameObject* wall = s.CreateObject(name);
+        wall->transform()->SetPosition(at);
+        wall->AddComponent<engine::BoxCollider>()->size = size;
+    }
 
     engine::GameObject* light = s.CreateObject("Light");
     auto* l = light->AddComponent<engine::Light>();
@@ -233,6 +273,7 @@ void BuildTitle(engine::Scene& s, engine::Transform* canvas, QuestManager* qm, Q
 void RegisterQuestScenePrefabs() {
     RegisterHangarPrefabs();
     RegisterGameServicesPrefabs();
+    RegisterDetailCardPrefab();
 }
 
 QuestScene BuildQuestScene(engine::Scene& s) {
@@ -262,6 +303,11 @@ QuestScene BuildQuestScene(engine::Scene& s) {
     qm->QuestImageGroup = pictures->gameObject();
 
     BuildDialog(s, c, qm, out);
+    // Over the dialog panel, which takes taps on the whole screen.
+    DetailManager* shop = BuildDetailShop(s, c);
+    shop->rotateController = out.camera;
+    qm->detailManager = shop;
+    out.shop = shop;
     BuildLeaveButtons(s, c, qm, out);
     BuildPauseButton(s, c, pm);
     BuildTitle(s, c, qm, out);

@@ -1,10 +1,10 @@
 #pragma once
 // The hangar scene "SceneQuest", built in code: "Main Camera" looking at the locomotive stand,
-// "Light", the workshop room, "Angar" (where the locomotive model goes, hidden until a level
+// "Light", the workshop room with the camera's obstacles (walls and roof), "Angar" (where the locomotive model goes, hidden until a level
 // shows it) and "railObj" (its track), "Canvas" with the story pictures "QuestImageGroup", the
 // dialog panel "PanelDialog" (a full-screen tap catcher with the text box "DialogBox/TextDialog"),
 // the start-level and book buttons, the pause button and the pause menu "PanelPause", the medal
-// place "MedalPlacement", the title screen "StartPanel" and the fader "FaderPanel" over
+// place "MedalPlacement", the detail shop "RepairDetails", the title screen "StartPanel" and the fader "FaderPanel" over
 // everything; then "QuestManager" and "PauseManager".
 //
 // The fader is created before "QuestManager", so its start (which blackens the screen) runs
@@ -19,6 +19,8 @@ class Image;
 
 namespace game {
 
+class CameraRotateController;
+class DetailManager;
 class PauseManager;
 class QuestManager;
 class ScreenFader;
@@ -33,9 +35,11 @@ struct QuestScene {
     engine::ui::Image* panelDialog = nullptr;
     engine::GameObject* pausePanel = nullptr;
     engine::GameObject* angar = nullptr;
+    CameraRotateController* camera = nullptr;
+    DetailManager* shop = nullptr;
 };
 
-// Every template the hangar uses: the workshop, the locomotives and their tracks.
+// Every template the hangar uses: the workshop, the locomotives and their tracks, the detail card.
 void RegisterQuestScenePrefabs();
 
 QuestScene BuildQuestScene(engine::Scene& s);

@@ -66,6 +66,27 @@ class Analytics {
                      0,
                      {{"store_type", "soft"}, {"item_id", std::move(item)}, {"level", level}}});
     }
+    // Something bought in the game's own shop.
+    struct ItemAcquiredInfo {
+        std::string currency;  // "soft" (earned money) or "hard"
+        std::string context;   // where it was bought, such as "store"
+        int64_t amount = 0;
+        std::string itemId;
+        int64_t balance = 0;  // the money left
+        std::string itemType;
+        std::string level;  // the level number as text
+    };
+    static void ItemAcquired(const ItemAcquiredInfo& i) {
+        Sink().Send({"item_acquired",
+                     0,
+                     {{"currency", i.currency},
+                      {"context", i.context},
+                      {"amount", i.amount},
+                      {"item_id", i.itemId},
+                      {"balance", i.balance},
+                      {"item_type", i.itemType},
+                      {"level", i.level}}});
+    }
     static void Custom(std::string name, std::vector<AnalyticsParam> p) {
         Sink().Send({std::move(name), 0, std::move(p)});
     }
