@@ -386,6 +386,9 @@ class HangarRepairs : public HangarScene {
         Press("PanelDialog");
         Press("PanelDialog");
         EXPECT_TRUE(Shown("StartLevelButton"));
+        // The stand-in takes the real shop's place.
+        app.scene().Destroy(hangar.shop->gameObject());
+        app.Frames(1);
         engine::ui::RectTransform* panel = engine::ui::CreateRect(
             app.scene(), "RepairDetails", app.scene().Find("Canvas")->transform(),
             engine::Vector2(300, 600));
