@@ -180,6 +180,7 @@ void Input::Reset() {
     keysUp_.clear();
     touches_.clear();
     simulated_ = false;
+    simulateTouchWithMouse = false;
     text_.clear();
 }
 

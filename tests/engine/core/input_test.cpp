@@ -77,4 +77,51 @@ TEST(Input, AConsumedKeyReadsAsUpUntilItIsPressedAgain) {
     EXPECT_TRUE(Input::GetKey(KeyCode::Escape));
 }
 
+TEST(Input, TheMouseActsAsOneTouchUntilARealFingerComes) {
+    Input::Reset();
+    Input::simulateTouchWithMouse = true;
+    using T = InputEvent::Type;
+    Input::Queue(Ev(T::PointerMove, 50, 60));
+    Input::Queue(Ev(T::PointerDown, 50, 60));
+    Input::BeginFrame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, Input::kMouseFinger);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(50, 60));
+    Input::BeginFrame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+    Input::Queue(Ev(T::PointerMove, 70, 55));
+    Input::BeginFrame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(20, -5));
+    Input::Queue(Ev(T::PointerUp, 70, 55));
+    Input::BeginFrame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    Input::BeginFrame();
+    EXPECT_EQ(Input::touchCount(), 0);
+
+    // A real finger ends the mouse's touch; while it is down the mouse makes none.
+    Input::Queue(Ev(T::PointerDown, 10, 10));
+    Input::BeginFrame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    Input::Queue(Ev(T::TouchDown, 300, 200, 4));
+    Input::BeginFrame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 4);
+    Input::Queue(Ev(T::PointerUp, 10, 10));
+    Input::Queue(Ev(T::PointerDown, 20, 20));
+    Input::BeginFrame();
+    Input::BeginFrame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 4);
+
+    // Switched off, the mouse is only the mouse.
+    Input::Reset();
+    Input::simulateTouchWithMouse = false;
+    Input::Queue(Ev(T::PointerDown, 10, 10));
+    Input::BeginFrame();
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+}
+
 }  // namespace
