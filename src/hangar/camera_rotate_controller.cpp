@@ -90,7 +90,7 @@ bool CameraRotateController::ReadInput() {
         bMove = true;
     } else {
         bClicked = false;
-        if (fingers.empty()) preventClick = false;
+        preventClick = false;
         return false;
     }
     if (preventClick) return false;

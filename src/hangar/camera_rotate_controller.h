@@ -59,7 +59,7 @@ class CameraRotateController : public engine::Component {
     void UnlockMoveToDefaultPos();
     void Block() { bBlock = true; }
     void Unblock() { bBlock = false; }
-    // Ignores the fingers down now until they are all lifted.
+    // Ignores the touches until the fingers stop moving.
     void PreventClick() { preventClick = true; }
     static float ClampAngle(float angle, float min, float max);
 

@@ -15,8 +15,8 @@ void PauseManager::Update() {
     }
     if (bEscPressed) return;
     bEscPressed = true;
-    if (BookManager* book = bm.get(); book && book->IsOpen()) {
-        book->Close();
+    if (BookManager* book = bm.get(); book && book->isBookOpen()) {
+        book->HideBook();
     } else if (settingsPanel && settingsPanel->activeSelf()) {
         settingsPanel->SetActive(false);
     } else if (pausePanel && pausePanel->activeSelf()) {

@@ -14,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "flow/screen_fader.h"
 #include "engine/physics/collider.h"
+#include "hangar/book_manager.h"
 #include "hangar/camera_rotate_controller.h"
 #include "hangar/detail_manager.h"
 #include "hangar/pause_manager.h"
@@ -23,6 +24,7 @@
 #include "prefabs/hangar_prefabs.h"
 #include "prefabs/panel_kit.h"
 #include "scenes/detail_shop_panel.h"
+#include "scenes/medal_book.h"
 #include "scenes/settings_screen.h"
 #include "scenes/sound_setup.h"
 
@@ -274,6 +276,7 @@ void RegisterQuestScenePrefabs() {
     RegisterHangarPrefabs();
     RegisterGameServicesPrefabs();
     RegisterDetailCardPrefab();
+    RegisterMedalPrefabs();
 }
 
 QuestScene BuildQuestScene(engine::Scene& s) {
@@ -310,6 +313,11 @@ QuestScene BuildQuestScene(engine::Scene& s) {
     out.shop = shop;
     BuildLeaveButtons(s, c, qm, out);
     BuildPauseButton(s, c, pm);
+    BookManager* book = BuildMedalBook(s, c);
+    if (auto* b = qm->bookButton ? qm->bookButton->GetComponent<Button>() : nullptr)
+        Bind(b, book, &BookManager::ShowBook);
+    pm->bm = book;
+    out.book = book;
     BuildTitle(s, c, qm, out);
     // Over the title, so that Escape on the title screen shows it.
     BuildPause(s, c, qm, pm, sound, out);

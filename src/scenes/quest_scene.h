@@ -4,7 +4,7 @@
 // shows it) and "railObj" (its track), "Canvas" with the story pictures "QuestImageGroup", the
 // dialog panel "PanelDialog" (a full-screen tap catcher with the text box "DialogBox/TextDialog"),
 // the start-level and book buttons, the pause button and the pause menu "PanelPause", the medal
-// place "MedalPlacement", the detail shop "RepairDetails", the title screen "StartPanel" and the fader "FaderPanel" over
+// place "MedalPlacement", the detail shop "RepairDetails", the medal book "BookPlacement", the title screen "StartPanel" and the fader "FaderPanel" over
 // everything; then "QuestManager" and "PauseManager".
 //
 // The fader is created before "QuestManager", so its start (which blackens the screen) runs
@@ -19,6 +19,7 @@ class Image;
 
 namespace game {
 
+class BookManager;
 class CameraRotateController;
 class DetailManager;
 class PauseManager;
@@ -37,9 +38,11 @@ struct QuestScene {
     engine::GameObject* angar = nullptr;
     CameraRotateController* camera = nullptr;
     DetailManager* shop = nullptr;
+    BookManager* book = nullptr;
 };
 
-// Every template the hangar uses: the workshop, the locomotives and their tracks, the detail card.
+// Every template the hangar uses: the workshop, the locomotives and their tracks, the detail card,
+// the medal book and the ceremony's medal.
 void RegisterQuestScenePrefabs();
 
 QuestScene BuildQuestScene(engine::Scene& s);

@@ -220,24 +220,19 @@ TEST_F(HangarScene, TheFirstVisitUpgradesProgressOfOlderVersions) {
     }
 }
 
-// The medal book as the pause handling sees it.
-struct OpenBook : game::BookManager {
-    bool open = true;
-    bool IsOpen() const override { return open; }
-    void Close() override { open = false; }
-};
-
 TEST_F(HangarScene, EscapeClosesTheBookAndTheSettingsFirstThenPausesAndResumes) {
     Open(8, true);
     FadeIn();
-    auto* book = app.scene().CreateObject("Book")->AddComponent<OpenBook>();
-    hangar.pause->bm = book;
+    game::BookManager* book = hangar.book;
+    ASSERT_EQ(hangar.pause->bm.get(), book);
+    book->ShowBook();
+    ASSERT_TRUE(book->isBookOpen());
     auto escape = [&] {
         app.backend->Key(engine::KeyCode::Escape);
         app.Frames(3);
     };
     escape();
-    EXPECT_FALSE(book->open);
+    EXPECT_FALSE(book->isBookOpen());
     EXPECT_FALSE(Shown("PanelPause"));
     escape();
     EXPECT_TRUE(Shown("PanelPause"));
