@@ -9,6 +9,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/render/texture2d.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/default_controls.h"
 #include "engine/ui/button.h"
@@ -291,6 +292,51 @@ TEST_F(DetailShop, TheLastDetailGivesTheMedalAndTheNextLocomotiveIsOffered) {
     app.Frames(2);
     EXPECT_EQ(QuestManager::s_szObjectName, "Quest3");
     EXPECT_EQ(OfferedNames(), (std::vector<std::string>{"Q3_Boiler", "Q3_Wheels"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A new player with money from the levels restores the first locomotive card by card.
+TEST_F(DetailShop, AFreshProfileRestoresQuest2CardByCardAndEarnsItsMedal) {
+    GameMoney& gm = GameMoney::GetInstance();
+    gm.money = 1500;
+    gm.level = 8;
+    GameMoney::SaveFile();
+    engine::SceneManager::LoadScene(QuestManager::kHangarScene);
+    app.Frames(2);
+    app.Press("Canvas/StartPanel/ButtonStartGame");
+    app.Seconds(2.5);
+    std::vector<std::string> bought;
+    while (!hangar.manager->medalAnimation) {
+        ASSERT_LT(bought.size(), 10u);
+        ASSERT_FALSE(shop().listDetailsUnrepaired.empty());
+        DetailScript* card = Offered(0);
+        ASSERT_TRUE(Buyable(card)) << card->trainPart.Name;
+        bought.push_back(card->trainPart.Name);
+        Buy(card);
+        app.Seconds(4.5);
+    }
+    const QuestTrainInfo::Train* quest2 = QuestTrainInfo::FindTrain("Quest2");
+    ASSERT_NE(quest2, nullptr);
+    std::vector<std::string> all;
+    for (const auto& p : quest2->parts) all.push_back(p.Name);
+    EXPECT_EQ(bought, all);
+    EXPECT_EQ(gm.money, 1500 - 800);
+    EXPECT_TRUE(QuestTrainInfo::questProgress->currentProgress["Quest2"].isFinished);
+    // The medal, with its picture, in the middle of the screen.
+    engine::GameObject* medal = hangar.manager->medalAnimation.get();
+    EXPECT_EQ(medal->transform()->parent()->gameObject()->name, "MedalPlacement");
+    auto* face = medal->transform()->Find("Medal")->gameObject()->GetComponent<engine::ui::Image>();
+    ASSERT_NE(face->sprite, nullptr);
+    EXPECT_EQ(face->sprite.get(), engine::Resources::Load<engine::Sprite>("Medals/Quest2").get());
+    // Every detail of the model restored.
+    for (const auto& name : all) {
+        engine::Transform* d = app.scene().Find("Angar/Quest2/" + name)->transform();
+        engine::Transform* good = d->Find("good") ? d->Find("good") : d->Find("Add");
+        EXPECT_TRUE(good->gameObject()->activeSelf()) << name;
+    }
 }
 
 }  // namespace
