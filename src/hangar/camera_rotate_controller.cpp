@@ -51,14 +51,19 @@ void CameraRotateController::UnlockMoveToDefaultPos() {
     bAlreadyMovedToDefaultPos = false;
 }
 
+bool CameraRotateController::OverUi(Vector2 screen) const {
+    auto* es = engine::ui::EventSystem::current();
+    engine::GameObject* hit = es ? es->RaycastUi(screen) : nullptr;
+    return hit && hit != touchThrough.get();
+}
+
 bool CameraRotateController::ReadInput() {
     bMove = false;
     // A finger that went down over the UI belongs to the UI until it is lifted.
     for (int i = 0; i < Input::touchCount(); ++i) {
         const engine::Touch& t = Input::GetTouch(i);
         if (t.phase != TouchPhase::Began) continue;
-        auto* es = engine::ui::EventSystem::current();
-        if (es && es->IsPointerOverGameObject(t.fingerId)) uiFinger_ = t.fingerId;
+        if (OverUi(t.position)) uiFinger_ = t.fingerId;
     }
     std::vector<engine::Touch> fingers;
     for (int i = 0; i < Input::touchCount(); ++i) {

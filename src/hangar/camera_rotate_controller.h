@@ -50,6 +50,9 @@ class CameraRotateController : public engine::Component {
     bool bMove = false;
     float xSpeed = 250;
     float ySpeed = 120;
+    // A UI object that lets touches through to the camera: the dialog panel, which catches
+    // taps over the whole screen.
+    engine::Ref<engine::GameObject> touchThrough;
 
     void Start() override;
     void LateUpdate() override;
@@ -68,6 +71,7 @@ class CameraRotateController : public engine::Component {
     void Place();
     // Reads this frame's touches (and, on a desktop, the wheel); false when nothing turns.
     bool ReadInput();
+    bool OverUi(engine::Vector2 screen) const;
     int uiFinger_ = -1;  // a finger that began over the UI, ignored until lifted
 };
 

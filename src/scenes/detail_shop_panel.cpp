@@ -30,7 +30,7 @@ using namespace panel_kit;
 constexpr Vector2 kCard(330, 100);
 constexpr float kListRight = -37;
 constexpr float kOfferedTop = -20, kOfferedHeight = 380;
-constexpr float kFittedTop = -415, kFittedHeight = 150;
+constexpr float kFittedTop = -415, kFittedHeight = 105;
 constexpr float kListWidth = 340;
 
 void TopRight(RectTransform* rt) {
@@ -108,15 +108,15 @@ DetailManager* BuildDetailShop(engine::Scene& s, engine::Transform* canvas) {
     dm->contentPlaceRepaired =
         BuildList(s, "ScrollRepaired", panel->transform(), kFittedTop, kFittedHeight);
 
-    const Vector2 size(400, 170);
+    const Vector2 size(420, 210);
     Image* bottom = engine::ui::CreateImage(s, "BottomPanel", panel->transform(), size, kPaper);
     bottom->sprite = RoundedSprite();
     bottom->type = Image::Type::Sliced;
     bottom->raycastTarget = false;
-    TopRight(bottom->rectTransform());
-    bottom->rectTransform()->anchoredPosition = Vector2(kListRight - kListWidth - 20, -20);
+    // On the left, under the pause button, clear of the locomotive.
+    Anchor(bottom->rectTransform(), Vector2(0, 1), Vector2(24, -130), size);
     engine::ui::Text* money =
-        engine::ui::CreateText(s, "TextMoney", bottom->transform(), Vector2(0), "", 22, kInk);
+        engine::ui::CreateText(s, "TextMoney", bottom->transform(), Vector2(0), "", 21, kInk);
     money->rectTransform()->Stretch();
     money->rectTransform()->SetOffsetMin(Vector2(18, 12));
     money->rectTransform()->SetOffsetMax(Vector2(-18, -12));

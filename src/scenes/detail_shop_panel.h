@@ -1,6 +1,6 @@
 #pragma once
-// The hangar's detail shop on the right of the screen ("Canvas/RepairDetails"): the offered list,
-// the fitted list "ScrollRepaired", the money panel beside them, and the card template
+// The hangar's detail shop ("Canvas/RepairDetails"): on the right the offered list and
+// the fitted list "ScrollRepaired", on the left the money panel; and the card template
 // "Hangar/DetailCard" (tagged "DetailView").
 
 #include "engine/core/scene.h"

@@ -306,6 +306,7 @@ QuestScene BuildQuestScene(engine::Scene& s) {
     qm->QuestImageGroup = pictures->gameObject();
 
     BuildDialog(s, c, qm, out);
+    out.camera->touchThrough = out.panelDialog->gameObject();
     // Over the dialog panel, which takes taps on the whole screen.
     DetailManager* shop = BuildDetailShop(s, c);
     shop->rotateController = out.camera;

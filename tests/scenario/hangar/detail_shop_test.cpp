@@ -28,6 +28,7 @@
 
 namespace {
 
+using engine::Vector2;
 using game::DetailManager;
 using game::DetailScript;
 using game::GameMoney;
@@ -337,6 +338,25 @@ TEST_F(DetailShop, AFreshProfileRestoresQuest2CardByCardAndEarnsItsMedal) {
         engine::Transform* good = d->Find("good") ? d->Find("good") : d->Find("Add");
         EXPECT_TRUE(good->gameObject()->activeSelf()) << name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// In the hangar a drag on the shop's list scrolls it and leaves the camera alone; a drag over
+// the workshop (under the dialog panel, which takes taps on the whole screen) turns it.
+TEST_F(DetailShop, ADragOnTheListNeverTurnsTheCameraButOneOverTheWorkshopDoes) {
+    Arrive(1000);
+    game::CameraRotateController* cam = hangar.camera;
+    const float yaw = cam->x;
+    const Vector2 card = Offered(0)->rt->worldRect().center();
+    app.backend->Drag({card, card + Vector2(-30, 0), card + Vector2(-120, -20)});
+    app.Frames(4);
+    EXPECT_FLOAT_EQ(cam->x, yaw);
+    app.backend->Drag({{400, 300}, {370, 300}, {280, 300}});
+    app.Frames(4);
+    EXPECT_NEAR(cam->x, yaw - 90 * cam->xSpeedTouch * cam->distance, 1e-3);
 }
 
 }  // namespace
