@@ -82,7 +82,8 @@ void DetailManager::InitDetails(const QuestTrainInfo::Train& intrain,
     SetHeight(contentPlaceRepaired.get(), fitted.size());
     for (const auto& part : m_train.parts) {
         if (std::find(fitted.begin(), fitted.end(), part.Name) == fitted.end()) continue;
-        engine::Transform* list = contentPlaceRepaired ? contentPlaceRepaired->transform() : nullptr;
+        engine::Transform* list =
+            contentPlaceRepaired ? contentPlaceRepaired->transform() : nullptr;
         if (DetailScript* c = CreateCard(list, CardY(listDetailsRepaired.size()), part, true))
             listDetailsRepaired.push_back(c);
     }
@@ -94,7 +95,8 @@ bool DetailManager::ShowNewDetail(bool bWithAnim) {
     ForEachCard(listDetailsUnrepaired, [&](DetailScript* c) { shown.push_back(c->trainPart); });
     const auto next = QuestTrainInfo::GetNextDetailPart(m_train, shown);
     if (!next) return false;
-    engine::Transform* list = contentPlaceUnrepaired ? contentPlaceUnrepaired->transform() : nullptr;
+    engine::Transform* list =
+        contentPlaceUnrepaired ? contentPlaceUnrepaired->transform() : nullptr;
     DetailScript* card = CreateCard(list, CardY(shown.size()), *next, false);
     if (!card) return false;
     if (!next->IsFree() && bottomPanel && !bottomPanel->activeSelf()) {
@@ -131,40 +133,40 @@ void DetailManager::OnClickDetail(DetailScript* detailSlot, float pos) {
         GameMoney::SaveFile();
         SetTextMoney(true);
     }
-    Analytics::ItemAcquired({"soft", "store", part.Price, part.Name, gm.money, m_train.Name,
-                             gm.GetLevelAsString()});
+    Analytics::ItemAcquired(
+        {"soft", "store", part.Price, part.Name, gm.money, m_train.Name, gm.GetLevelAsString()});
     szDetailName = part.Name;
     QuestTrainInfo::AppendDetailAndSerialize(QuestManager::s_szObjectName, part.Name);
     if (CameraRotateController* cam = rotateController.get()) cam->MoveToDefaultPosAndLock();
 
-    std::erase_if(listDetailsUnrepaired, [&](const engine::Ref<DetailScript>& r) {
-        return !r || r.get() == detailSlot;
-    });
+    std::erase_if(listDetailsUnrepaired,
+                  [&](const engine::Ref<DetailScript>& r) { return !r || r.get() == detailSlot; });
     SetHeight(contentPlaceUnrepaired.get(), listDetailsUnrepaired.size());
     SetHeight(contentPlaceRepaired.get(), listDetailsRepaired.size() + 1);
     if (contentPlaceRepaired) {
         engine::Transform* viewport = contentPlaceRepaired->transform()->parent();
         engine::Transform* view = viewport ? viewport->parent() : nullptr;
-        if (auto* scroll = view ? view->gameObject()->GetComponent<engine::ui::ScrollRect>() : nullptr)
+        if (auto* scroll =
+                view ? view->gameObject()->GetComponent<engine::ui::ScrollRect>() : nullptr)
             scroll->SetVerticalNormalizedPosition(1);
     }
     detailSlot->MoveToRepaired();
     ForEachCard(listDetailsUnrepaired, [&](DetailScript* c) {
         c->NeedToMoveUp(pos);
-        if (!c->trainPart.IsFree() && c->trainPart.Price > gm.money - kKeptInHand)
-            c->SetDisabled();
+        if (!c->trainPart.IsFree() && c->trainPart.Price > gm.money - kKeptInHand) c->SetDisabled();
     });
     ForEachCard(listDetailsRepaired, [](DetailScript* c) { c->NeedToMoveDown(); });
     listDetailsRepaired.push_back(detailSlot);
-    Invoke("StartRepair", [this] { StartRepair(); }, kRepairDelay);
+    Invoke(
+        "StartRepair", [this] { StartRepair(); }, kRepairDelay);
 }
 
 void DetailManager::StartRepair() {
     engine::GameObject* node = scene()->Find("Angar/" + m_train.Name + "/" + szDetailName);
     // Without a model or its repair, the repair still ends, so nothing stays locked.
-    if (auto* repair = node ? node->GetComponent<RepairAnimation>() : nullptr)
-        repair->Play();
-    Invoke("FinishRepair", [this] { FinishRepair(); }, kRepairTime);
+    if (auto* repair = node ? node->GetComponent<RepairAnimation>() : nullptr) repair->Play();
+    Invoke(
+        "FinishRepair", [this] { FinishRepair(); }, kRepairTime);
 }
 
 void DetailManager::FinishRepair() {

@@ -28,7 +28,8 @@ void QuestLevelAfter::Init() {
     if (!shop || !p) return;
     auto group = p->currentProgress.find(QuestManager::s_szObjectName);
     if (group == p->currentProgress.end() || group->second.isFinished) return;
-    for (int i = 0; i < 3; ++i) shop->ShowNewDetail(false);
+    for (int i = 0; i < 3; ++i)
+        shop->ShowNewDetail(false);
 }
 
 void RegisterQuestLevel(const std::string& name, QuestLevelFactory factory) {

@@ -10,8 +10,8 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
-#include "hangar/repair_animation.h"
 #include "engine/resources/resources.h"
+#include "hangar/repair_animation.h"
 #include "prefabs/model_primitives.h"
 
 namespace game {

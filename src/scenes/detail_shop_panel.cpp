@@ -43,8 +43,8 @@ engine::GameObject* BuildCard(engine::Scene& s) {
     card->type = Image::Type::Sliced;
     card->gameObject()->tag = DetailManager::kCardTag;
     TopRight(card->rectTransform());
-    engine::ui::Text* text = engine::ui::CreateText(s, "TextDetail", card->transform(),
-                                                    Vector2(190, 84), "", 22, kInk);
+    engine::ui::Text* text =
+        engine::ui::CreateText(s, "TextDetail", card->transform(), Vector2(190, 84), "", 22, kInk);
     Anchor(text->rectTransform(), Vector2(0, 0.5f), Vector2(14, 0), Vector2(190, 84));
     text->alignment = engine::TextAnchor::MiddleLeft;
     text->resizeTextForBestFit = true;
@@ -52,8 +52,7 @@ engine::GameObject* BuildCard(engine::Scene& s) {
     text->resizeTextMaxSize = 22;
     engine::ui::Button* buy = PhraseButton(s, "ButtonBuy", card->transform(), "HangarBuy",
                                            Vector2(112, 64), ButtonStyle::Primary);
-    Anchor(buy->GetComponent<RectTransform>(), Vector2(1, 0.5f), Vector2(-10, 0),
-           Vector2(112, 64));
+    Anchor(buy->GetComponent<RectTransform>(), Vector2(1, 0.5f), Vector2(-10, 0), Vector2(112, 64));
     // Over everything of the card when it cannot be bought.
     Image* cover = engine::ui::CreateImage(s, "DisablePanel", card->transform(), kCard,
                                            Color(0.35f, 0.3f, 0.26f, 0.55f));

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/font.h"
 #include "engine/render/light.h"
@@ -13,7 +14,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "flow/screen_fader.h"
-#include "engine/physics/collider.h"
 #include "hangar/book_manager.h"
 #include "hangar/camera_rotate_controller.h"
 #include "hangar/detail_manager.h"

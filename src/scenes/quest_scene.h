@@ -1,10 +1,11 @@
 #pragma once
 // The hangar scene "SceneQuest", built in code: "Main Camera" looking at the locomotive stand,
-// "Light", the workshop room with the camera's obstacles (walls and roof), "Angar" (where the locomotive model goes, hidden until a level
-// shows it) and "railObj" (its track), "Canvas" with the story pictures "QuestImageGroup", the
-// dialog panel "PanelDialog" (a full-screen tap catcher with the text box "DialogBox/TextDialog"),
-// the start-level and book buttons, the pause button and the pause menu "PanelPause", the medal
-// place "MedalPlacement", the detail shop "RepairDetails", the medal book "BookPlacement", the title screen "StartPanel" and the fader "FaderPanel" over
+// "Light", the workshop room with the camera's obstacles (walls and roof), "Angar" (where the
+// locomotive model goes, hidden until a level shows it) and "railObj" (its track), "Canvas" with
+// the story pictures "QuestImageGroup", the dialog panel "PanelDialog" (a full-screen tap catcher
+// with the text box "DialogBox/TextDialog"), the start-level and book buttons, the pause button and
+// the pause menu "PanelPause", the medal place "MedalPlacement", the detail shop "RepairDetails",
+// the medal book "BookPlacement", the title screen "StartPanel" and the fader "FaderPanel" over
 // everything; then "QuestManager" and "PauseManager".
 //
 // The fader is created before "QuestManager", so its start (which blackens the screen) runs

@@ -206,8 +206,7 @@ TEST_F(HangarCamera, AWallBetweenTargetAndCameraKeepsTheCameraInFrontOfIt) {
         SCOPED_TRACE(r.wallAt);
         engine::GameObject* wall = app.scene().CreateObject("Wall");
         wall->transform()->SetRotation(rot);
-        wall->transform()->SetPosition(w.target->transform()->position() +
-                                       back * (r.wallAt + 1));
+        wall->transform()->SetPosition(w.target->transform()->position() + back * (r.wallAt + 1));
         wall->AddComponent<engine::BoxCollider>()->size = Vector3(20, 20, 2);
         // Any move places the camera again.
         cam().distance = 10;

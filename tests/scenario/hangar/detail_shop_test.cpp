@@ -11,8 +11,8 @@
 #include "engine/core/time.h"
 #include "engine/render/texture2d.h"
 #include "engine/resources/resources.h"
-#include "engine/ui/default_controls.h"
 #include "engine/ui/button.h"
+#include "engine/ui/default_controls.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -70,13 +70,13 @@ class DetailShop : public ::testing::Test {
     DetailScript* Offered(size_t i) { return shop().listDetailsUnrepaired.at(i).get(); }
     std::vector<std::string> OfferedNames() {
         std::vector<std::string> names;
-        for (auto& c : shop().listDetailsUnrepaired) names.push_back(c->trainPart.Name);
+        for (auto& c : shop().listDetailsUnrepaired)
+            names.push_back(c->trainPart.Name);
         return names;
     }
     void Buy(DetailScript* card) {
-        app.backend->Tap(card->buyButton->GetComponent<engine::ui::RectTransform>()
-                             ->worldRect()
-                             .center());
+        app.backend->Tap(
+            card->buyButton->GetComponent<engine::ui::RectTransform>()->worldRect().center());
         app.Frames(3);
     }
     bool Buyable(DetailScript* c) {
@@ -108,7 +108,8 @@ TEST_F(DetailShop, ACardCanBeBoughtOnlyWhenOneHundredAndFiftyStayInHand) {
         SCOPED_TRACE(r.money);
         Arrive(r.money);
         ASSERT_EQ(OfferedNames(), (std::vector<std::string>{"Q2_Wheels", "Q2_Cab", "Q2_Chimney"}));
-        for (size_t i = 0; i < 3; ++i) EXPECT_EQ(Buyable(Offered(i)), r.buyable[i]) << i;
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(Buyable(Offered(i)), r.buyable[i]) << i;
         // A tap on a disabled card buys nothing.
         if (!r.buyable[0]) {
             Buy(Offered(0));
@@ -124,8 +125,11 @@ TEST_F(DetailShop, AFreeDetailIsBuyableWithNoMoneyAndOpensNoMoneyPanel) {
     DetailScript* boiler = Offered(0);
     EXPECT_TRUE(Buyable(boiler));
     EXPECT_EQ(boiler->textDetail->text(), game::Localization::GetInstance().Get("Q2_Boiler"));
-    EXPECT_EQ(boiler->buyButton->transform()->Find("Text")->gameObject()
-                  ->GetComponent<engine::ui::Text>()->text(),
+    EXPECT_EQ(boiler->buyButton->transform()
+                  ->Find("Text")
+                  ->gameObject()
+                  ->GetComponent<engine::ui::Text>()
+                  ->text(),
               game::Localization::GetInstance().Get("BuyForFree"));
     Buy(boiler);
     EXPECT_EQ(GameMoney::GetInstance().money, 150);
@@ -191,8 +195,7 @@ TEST_F(DetailShop, APurchaseTakesTheMoneyRecordsTheDetailAndRepairsItOnTheModel)
     EXPECT_FLOAT_EQ(shop().contentPlaceRepaired->sizeDelta.y, 210);
     ASSERT_EQ(shop().listDetailsRepaired.size(), 2u);
     EXPECT_EQ(cab->transform()->parent()->gameObject()->name, "Content");
-    EXPECT_EQ(cab->transform()->parent()->parent()->parent()->gameObject()->name,
-              "ScrollRepaired");
+    EXPECT_EQ(cab->transform()->parent()->parent()->parent()->gameObject()->name, "ScrollRepaired");
     EXPECT_FLOAT_EQ(cab->rt->anchoredPosition.y, -5);
     EXPECT_FLOAT_EQ(shop().listDetailsRepaired[0]->rt->anchoredPosition.y, -110);
     // Nothing else can be bought until the repair ends.
@@ -201,8 +204,7 @@ TEST_F(DetailShop, APurchaseTakesTheMoneyRecordsTheDetailAndRepairsItOnTheModel)
     EXPECT_EQ(gm.money, 750);
 
     // The repair starts 1.8 s after the tap; the hangar's pause holds everything.
-    auto* repair =
-        app.scene().Find("Angar/Quest2/Q2_Cab")->GetComponent<game::RepairAnimation>();
+    auto* repair = app.scene().Find("Angar/Quest2/Q2_Cab")->GetComponent<game::RepairAnimation>();
     ASSERT_TRUE(app.RunUntil([&] { return repair->playing(); }, 2));
     EXPECT_NEAR(engine::Time::time - tapped, 1.8, 0.1);
     engine::Time::timeScale = 0;
@@ -257,8 +259,8 @@ TEST_F(DetailShop, PricesAndBalancesInBothLanguages) {
     Arrive(151);
     const auto& l = game::Localization::GetInstance();
     EXPECT_EQ(BottomText(), l.Get("MoneyAll") + " - $151" + kNbsp + "000\n" +
-                                l.Get("MoneyAvailiable") + " - <size=40><color=green>$1" +
-                                kNbsp + "000</color></size>\n" + l.Get("MoneyNotFullReason"));
+                                l.Get("MoneyAvailiable") + " - <size=40><color=green>$1" + kNbsp +
+                                "000</color></size>\n" + l.Get("MoneyNotFullReason"));
     EXPECT_EQ(Offered(0)->textDetail->text(), l.Get("Q2_Wheels") + " - $250,000");
     ASSERT_TRUE(l.Has("MoneyAll"));
 
@@ -322,7 +324,8 @@ TEST_F(DetailShop, AFreshProfileRestoresQuest2CardByCardAndEarnsItsMedal) {
     const QuestTrainInfo::Train* quest2 = QuestTrainInfo::FindTrain("Quest2");
     ASSERT_NE(quest2, nullptr);
     std::vector<std::string> all;
-    for (const auto& p : quest2->parts) all.push_back(p.Name);
+    for (const auto& p : quest2->parts)
+        all.push_back(p.Name);
     EXPECT_EQ(bought, all);
     EXPECT_EQ(gm.money, 1500 - 800);
     EXPECT_TRUE(QuestTrainInfo::questProgress->currentProgress["Quest2"].isFinished);

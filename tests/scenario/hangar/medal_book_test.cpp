@@ -30,7 +30,8 @@ class MedalBook : public ::testing::Test {
     // The hangar at level 12, back from a level (no dialog), with these groups finished.
     void Arrive(std::initializer_list<const char*> finished) {
         game::QuestProgress p;
-        for (const char* g : finished) p.currentProgress[g].isFinished = true;
+        for (const char* g : finished)
+            p.currentProgress[g].isFinished = true;
         QuestTrainInfo::questProgress = p;
         QuestTrainInfo::Serialize();
         game::GameMoney::GetInstance().level = 12;
