@@ -9,6 +9,7 @@ build=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/xvfb.sh"
 source "$here/image_checks.bash"
+source "$here/hangar_shots.bash"
 
 begin_screenshot_test "$build" 1280 720
 
@@ -28,16 +29,7 @@ shoot() {  # shoot <name> <language code> <level> [progress file] [more args...]
   shift 4 || shift $#
   mkdir -p "$work/data-$name"
   [ -n "$progress" ] && cp "$progress" "$work/data-$name/quest_progress.dat"
-  if ! LANGUAGE=$lang "$exe" --level "$level" --scene SceneQuest --capture-only \
-      --screenshot "$work/$name.png" --data-dir "$work/data-$name" "$@" 2>"$work/$name.err"; then
-    echo "FAIL: railwright ($name) failed"; cat "$work/$name.err"; exit 1
-  fi
-  if grep -q "missing\|cannot\|no object template" "$work/$name.err"; then
-    echo "FAIL: $name reported problems:"; cat "$work/$name.err"; exit 1
-  fi
-  image_use "$work/$name.png"
-  keep_on_failure "$build/visual-failures/hangar-$name.png"
-  cp "$work/$name.png" "${RW_KEEP_SHOTS:-$work}/hangar-$name.png" 2>/dev/null || true
+  LANG_CODE=$lang take_shot "$name" "$work/data-$name" --level "$level" --scene SceneQuest "$@"
 }
 
 fixtures="$here/../data/quest"

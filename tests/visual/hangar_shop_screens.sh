@@ -9,6 +9,7 @@ build=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/xvfb.sh"
 source "$here/image_checks.bash"
+source "$here/hangar_shots.bash"
 
 begin_screenshot_test "$build" 1280 720
 fixtures="$here/../data"
@@ -35,23 +36,22 @@ record() {  # record <name> <steps...>: the opening, then the steps
 }
 
 shoot() {  # shoot <name> <progress file> <recording>
-  local name=$1
-  mkdir -p "$work/data-$name"
-  cp "$2" "$work/data-$name/quest_progress.dat"
-  cp "$fixtures/saves/save.dat" "$work/data-$name/save.dat"  # 1234 in the till
-  local n
-  n=$(grep -c '^f ' "$3")
-  if ! LANGUAGE=en "$exe" --level 12 --scene SceneQuest --capture-only \
-      --screenshot "$work/$name.png" --data-dir "$work/data-$name" --frames "$n" \
-      --replay "$3" 2>"$work/$name.err"; then
-    echo "FAIL: railwright ($name) failed"; cat "$work/$name.err"; exit 1
+  mkdir -p "$work/data-$1"
+  cp "$2" "$work/data-$1/quest_progress.dat"
+  cp "$fixtures/saves/save.dat" "$work/data-$1/save.dat"  # 1234 in the till
+  take_shot "$1" "$work/data-$1" --level 12 --scene SceneQuest \
+    --frames "$(grep -c '^f ' "$3")" --replay "$3"
+}
+# expect_changed <what> <other picture> <x y w h> <at least>: pixels that differ from the other
+# picture in that region.
+expect_changed() {
+  local changed
+  changed=$(changed_pixels "$2" "$IMG" "$3" "$4" "$5" "$6")
+  if [ "$changed" -gt "$7" ]; then
+    _report ok "$1: $changed pixels differ"
+  else
+    _report fail "$1: only $changed pixels differ"
   fi
-  if grep -q "missing\|cannot\|no object template" "$work/$name.err"; then
-    echo "FAIL: $name reported problems:"; cat "$work/$name.err"; exit 1
-  fi
-  image_use "$work/$name.png"
-  keep_on_failure "$build/visual-failures/hangar-$name.png"
-  cp "$work/$name.png" "${RW_KEEP_SHOTS:-$work}/hangar-$name.png" 2>/dev/null || true
 }
 
 half="$fixtures/quest/progress_quest2_boiler.dat"
@@ -72,12 +72,7 @@ echo "== a repair mid-way"
 record repair "tap 1172 645" "frames 26"
 shoot repair "$half" "$work/repair.rec"
 expect_text "the bought card in the fitted list" 920 440 180 50 "#3A2A1A" 0.03
-changed=$(changed_pixels "$work/shop.png" "$work/repair.png" 380 330 520 130)
-if [ "$changed" -gt 800 ]; then
-  _report ok "the wheels are changing: $changed pixels differ"
-else
-  _report fail "the wheels look as before: $changed pixels differ"
-fi
+expect_changed "the wheels are changing" "$work/shop.png" 380 330 520 130 800
 checks_done "a repair mid-way"
 
 echo "== the medal book"
@@ -106,11 +101,6 @@ for turn in "left -300 0" "right 360 0" "above 0 -140"; do
   read -r name dx dy <<<"$turn"
   record "camera-$name" "drag 380 300 $dx $dy 10" "frames 3"
   shoot "camera-$name" "$half" "$work/camera-$name.rec"
-  changed=$(changed_pixels "$work/shop.png" "$work/camera-$name.png" 0 200 860 300)
-  if [ "$changed" -gt 20000 ]; then
-    _report ok "the view has turned ($name): $changed pixels differ"
-  else
-    _report fail "the view has not turned ($name): $changed pixels differ"
-  fi
+  expect_changed "the view has turned ($name)" "$work/shop.png" 0 200 860 300 20000
   checks_done "the camera turned $name"
 done
