@@ -163,7 +163,7 @@ TEST_F(DetailShop, APurchaseTakesTheMoneyRecordsTheDetailAndRepairsItOnTheModel)
     EXPECT_TRUE(cam->bMoveToDefaultPos);
     EXPECT_NEAR(cam->StartPos.x, 5, 1e-3);
 
-    // On disk: the money and the detail.
+    // On disk: the money and the detail (the record is read again; gm is gone).
     GameMoney::Clear();
     EXPECT_EQ(GameMoney::GetInstance().money, 750);
     QuestTrainInfo::questProgress.reset();
@@ -201,7 +201,7 @@ TEST_F(DetailShop, APurchaseTakesTheMoneyRecordsTheDetailAndRepairsItOnTheModel)
     // Nothing else can be bought until the repair ends.
     EXPECT_FALSE(Offered(0)->buyButton->interactable);
     Buy(Offered(0));
-    EXPECT_EQ(gm.money, 750);
+    EXPECT_EQ(GameMoney::GetInstance().money, 750);
 
     // The repair starts 1.8 s after the tap; the hangar's pause holds everything.
     auto* repair = app.scene().Find("Angar/Quest2/Q2_Cab")->GetComponent<game::RepairAnimation>();
