@@ -53,6 +53,12 @@ engine::GameObject* BuildCard(engine::Scene& s) {
     engine::ui::Button* buy = PhraseButton(s, "ButtonBuy", card->transform(), "HangarBuy",
                                            Vector2(112, 64), ButtonStyle::Primary);
     Anchor(buy->GetComponent<RectTransform>(), Vector2(1, 0.5f), Vector2(-10, 0), Vector2(112, 64));
+    // One line whatever the language: a longer label gets smaller instead of breaking.
+    auto* label = buy->transform()->Find("Text")->gameObject()->GetComponent<engine::ui::Text>();
+    label->horizontalOverflow = engine::ui::HorizontalWrapMode::Overflow;
+    label->resizeTextForBestFit = true;
+    label->resizeTextMaxSize = label->fontSize;
+    label->resizeTextMinSize = 14;
     // Over everything of the card when it cannot be bought.
     Image* cover = engine::ui::CreateImage(s, "DisablePanel", card->transform(), kCard,
                                            Color(0.35f, 0.3f, 0.26f, 0.55f));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The hangar's shop, medal book and camera in a real window under Xvfb, driven by recorded
 # taps and mouse drags: the shop beside the first locomotive half restored; a repair mid-way
-# (the bought card in the fitted list, the detail on the model changing looks); the medal book
+# (the bought card in the fitted list, the detail on the model changing looks), the shop in
+# Russian; the medal book
 # with three medals won and the fourth under restoration; and the camera dragged to three other
 # angles. Set RW_KEEP_SHOTS=DIR to keep the pictures.
 set -euo pipefail
@@ -66,6 +67,13 @@ expect_text "the first card's name and price" 920 50 180 50 "#3A2A1A" 0.05
 expect_text "the money panel" 40 140 390 190 "#3A2A1A" 0.02
 expect_text "the money that can be spent, in green" 40 140 390 190 "#008000" 0.01
 checks_done "the shop beside a half-restored locomotive"
+
+echo "== the shop in Russian"
+LANG_CODE=ru shoot shop-ru "$half" "$work/shop.rec"
+expect_text "the first card's name and price" 920 50 180 50 "#3A2A1A" 0.05
+expect_text "the money panel" 40 140 390 190 "#3A2A1A" 0.02
+expect_text "the money that can be spent, in green" 40 140 390 190 "#008000" 0.01
+checks_done "the shop in Russian"
 
 echo "== a repair mid-way"
 # The first card (the wheels) bought; 2.6 s later the repair is under way.
