@@ -181,9 +181,9 @@ TEST_F(DetailShop, APurchaseTakesTheMoneyRecordsTheDetailAndRepairsItOnTheModel)
     EXPECT_EQ(param("currency"), "soft");
     EXPECT_EQ(param("context"), "store");
     EXPECT_EQ(param("amount"), "250");
-    EXPECT_EQ(param("itemId"), "Q2_Cab");
+    EXPECT_EQ(param("item_id"), "Q2_Cab");
     EXPECT_EQ(param("balance"), "750");
-    EXPECT_EQ(param("itemType"), "Quest2");
+    EXPECT_EQ(param("item_type"), "Quest2");
     EXPECT_EQ(param("level"), "8");
 
     // The card below moves up into the bought one's place; the fitted list grows at its top.
