@@ -27,6 +27,7 @@
 #include "track/drag2.h"
 #include "track/rail.h"
 #include "track/rail_destroyer.h"
+#include "track/terrain_generator.h"
 #include "trains/carriage_script.h"
 #include "trains/crash_info.h"
 #include "trains/list_of_trains.h"
@@ -41,6 +42,8 @@ constexpr float kRailY = 0.08890057f;
 constexpr float kCarriageSpacing = 7.95f;
 constexpr float kHouseY = 2.2f;
 constexpr float kHouseMaxX = 175;
+// Trees keep this far from a station house (about 10 x 8).
+constexpr float kHouseTreeClearance = 9;
 constexpr int kMaxCities = 6;
 // Enough draws to find a free place whenever one exists; the endless level never fills the
 // edges this far.
@@ -463,6 +466,8 @@ void startup::AppendHouseForCity(const std::shared_ptr<ListOfCities::CityInfo>& 
         x = std::min(x, kHouseMaxX);
     }
     pos = engine::Vector3(x, kHouseY, z);
+    if (TerrainGenerator* g = ListOfRails::GetInstance()->terrain.get())
+        g->ClearTreesAround(pos, kHouseTreeClearance);
     const int32_t r = engine::Random::Range(0, 2);
     const size_t which = std::min(static_cast<size_t>(r), prefabHouse.size() - 1);
     engine::GameObject* g =

@@ -11,6 +11,7 @@
 #include "track/i_switch.h"
 #include "track/rail.h"
 #include "track/rail_project.h"
+#include "track/terrain_generator.h"
 
 namespace game {
 
@@ -233,6 +234,8 @@ bool ListOfRails::AppendRail(IRailForBuild* inNewRail, int32_t ceilx, int32_t ce
         x->SyncSwitcher();
     }
     AppendOrRemoveSvetofor(r);
+    if (TerrainGenerator* g = terrain.get())
+        g->ClearTreesUnderPiece(ceilx, ceilz, rotation, isQuarter);
     return true;
 }
 

@@ -29,6 +29,7 @@ namespace game {
 class Rail;
 class RailProject;
 class IRailDragNotification;
+class TerrainGenerator;
 class IAdditionalCheckRailsBuildLevel;
 class IAdditionalCheckRailsBuildTerrain;
 
@@ -59,6 +60,8 @@ class ListOfRails {
     engine::Ref<IRailDragNotification> railDragNotification;
     engine::Ref<IAdditionalCheckRailsBuildTerrain> additionalCheckRailsBuild;
     engine::Ref<IAdditionalCheckRailsBuildLevel> additionalCheckRailsBuildLevel;
+    // The level's terrain, which takes the trees away from under every piece laid.
+    engine::Ref<TerrainGenerator> terrain;
 
     std::map<int32_t, engine::Ref<IRailForBuild>> railsQuarter;
     std::map<int32_t, engine::Ref<IRailForBuild>> railsStraight;

@@ -3,15 +3,22 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <optional>
 
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/render/terrain.h"
+#include "engine/resources/binary_asset.h"
+#include "engine/resources/resources.h"
+#include "levels/forest_tables.h"
 #include "progress/game_money.h"
 #include "track/drag2.h"
 #include "track/forest_combine.h"
 #include "track/list_of_rails.h"
+#include "track/terrain_restrictions.h"
 
 namespace game {
 
@@ -109,29 +116,59 @@ TerrainGenerator::~TerrainGenerator() = default;
 void TerrainGenerator::Start() {
     if (!TD) TD = GetComponent<engine::Terrain>();
     const int32_t level = GameMoney::GetInstance().level;
+    ListOfRails::GetInstance()->terrain = this;
     auto named = levelTerrainSettings.find(level);
-    if (named != levelTerrainSettings.end()) InitResctrictionOfTerrrain(named->second);
-    // The terrains of their own arrive with their data files; until then every level is played
-    // on the default ground.
-    SetupAllTerrainToDefault();
-
-    std::vector<engine::Matrix4> trees = RandomTrees();
-    if (engine::GameObject* forest = scene()->Find("Forest")) {
-        if (auto* fc = forest->GetComponent<forestCombine>()) fc->CombineTrees(mesh_tree, trees);
+    if (named != levelTerrainSettings.end()) {
+        InitResctrictionOfTerrrain(named->second);
+        const std::string path = "TerrainData/" + named->second;
+        std::shared_ptr<engine::BinaryAsset> data = engine::BinaryAsset::Load(path);
+        // A broken file is never read past its end: the level is played on the default ground,
+        // with its restrictions.
+        if (!data) {
+            SetupAllTerrainToDefault();
+        } else if (!LoadTerrainWithoutMountainFromResourceAndChangeMountain(data->bytes)) {
+            engine::Resources::ReportMissing("short terrain data", path);
+            SetupAllTerrainToDefault();
+        }
+    } else {
+        SetupAllTerrainToDefault();
     }
+    if (level == 6 || level == 24) {
+        TerrainForestRestrictions forest6;
+        TerrainForestRestrictions24 forest24;
+        t = std::make_unique<CAdditionalCheckRailsBuild>(
+            level == 6 ? static_cast<ITerrainRestrictionsData&>(forest6) : forest24);
+        ListOfRails::GetInstance()->SetAdditionalCheckRailsBuild(t.get());
+    }
+
+    // The level script is not attached yet: the fixed forests are the scripts' static tables.
+    std::optional<std::vector<engine::Matrix4>> fixed = forest::ForLevel(level);
+    trees_ = fixed ? std::move(*fixed) : RandomTrees();
+    CombineForest();
     SetEnabled(false);
 }
 
-void TerrainGenerator::InitResctrictionOfTerrrain(const std::string& /*terrain_name*/) {
-    // The restriction data of the named terrains are made with their terrain data.
+void TerrainGenerator::InitResctrictionOfTerrrain(const std::string& terrain_name) {
+    if (std::unique_ptr<ITerrainRestrictionsData> data = MakeTerrainRestrictions(terrain_name))
+        t = std::make_unique<CAdditionalCheckRailsBuild>(*data);
     if (t) ListOfRails::GetInstance()->SetAdditionalCheckRailsBuild(t.get());
+}
+
+void TerrainGenerator::CombineForest() {
+    if (engine::GameObject* forest = scene()->Find("Forest")) {
+        if (auto* fc = forest->GetComponent<forestCombine>()) fc->CombineTrees(mesh_tree, trees_);
+    }
 }
 
 std::vector<engine::Matrix4> TerrainGenerator::RandomTrees() {
     std::vector<engine::Matrix4> trees;
     trees.reserve(forestCombine::siTreeCount);
     for (int32_t k = 0; k < forestCombine::siTreeCount; ++k) {
-        const engine::Vector3 p = GetRandomPointForTree2();
+        engine::Vector3 p = GetRandomPointForTree2();
+        // The tree-free cells keep the trees off most of the water and rock; this keeps them off
+        // the banks and rocks between those cells too.
+        for (int32_t draw = 0; draw < kMaxTreeDraws && OnWaterOrRock(p.x, p.z); ++draw)
+            p = GetRandomPointForTree2();
         const float yaw = static_cast<float>(engine::Random::Range(0, 359));
         trees.push_back(glm::translate(engine::Matrix4(1.0f), p) *
                         glm::mat4_cast(engine::Euler(0, yaw, 0)));
@@ -153,6 +190,18 @@ engine::Vector3 TerrainGenerator::GetRandomPointForTree2() {
     return {engine::Random::Range(x, x + 6.5f), 0, engine::Random::Range(z - 3.25f, z + 3.25f)};
 }
 
+void TerrainGenerator::FillMountainBand(std::vector<float>& heights) {
+    const int32_t W = TD->heightmapLength(), H = TD->heightmapWidth();
+    for (int32_t i = 0; i < W; ++i) {
+        for (int32_t j = kFirstMountainRow; j < H; ++j) {
+            const size_t at =
+                static_cast<size_t>(i) * static_cast<size_t>(H) + static_cast<size_t>(j);
+            heights[at] = MountainHeight(i, j, seed_);
+            GeneratedWeights(heights[at], &AlphaMapColor[at * 4]);
+        }
+    }
+}
+
 void TerrainGenerator::SetupAllTerrainToDefault() {
     engine::Terrain* terrain = TD.get();
     if (!terrain) return;
@@ -161,31 +210,125 @@ void TerrainGenerator::SetupAllTerrainToDefault() {
     std::vector<float> heights(static_cast<size_t>(W) * static_cast<size_t>(H));
     AlphaMapColor.assign(heights.size() * 4, 0.0f);
     for (int32_t i = 0; i < W; ++i) {
-        for (int32_t j = 0; j < H; ++j) {
-            float h;
-            if (j >= kFirstMountainRow) {
-                h = MountainHeight(i, j, seed_);
-            } else {
-                const float n = PerlinNoise(static_cast<float>(i + seed_) / 20.0f,
-                                            static_cast<float>(j + seed_) / 20.0f);
-                h = n / 1000.0f + 0.01f;
-            }
+        for (int32_t j = 0; j < std::min(H, kFirstMountainRow); ++j) {
+            const float n = PerlinNoise(static_cast<float>(i + seed_) / 20.0f,
+                                        static_cast<float>(j + seed_) / 20.0f);
             const size_t at =
                 static_cast<size_t>(i) * static_cast<size_t>(H) + static_cast<size_t>(j);
-            heights[at] = h;
-            GeneratedWeights(h, &AlphaMapColor[at * 4]);
+            heights[at] = n / 1000.0f + 0.01f;
+            GeneratedWeights(heights[at], &AlphaMapColor[at * 4]);
         }
     }
+    FillMountainBand(heights);
     BuildWhiteLook();
     ApplyHeightsAndColour(heights);
 }
 
-void TerrainGenerator::BuildWhiteLook() {
+size_t TerrainGenerator::TerrainDataSize() const {
+    const engine::Terrain* terrain = TD.get();
+    if (!terrain) return 0;
+    const size_t W = static_cast<size_t>(terrain->heightmapLength());
+    const size_t AW = static_cast<size_t>(terrain->alphamapLength());
+    const size_t AH = static_cast<size_t>(terrain->alphamapWidth());
+    const size_t rows = static_cast<size_t>(kFirstMountainRow);
+    return (W * rows + std::min(W, AW) * std::min(rows, AH) * 4) * sizeof(float);
+}
+
+namespace {
+
+float ReadFloatLE(const uint8_t* p) {
+    const uint32_t u = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                       static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+    float f;
+    std::memcpy(&f, &u, sizeof f);
+    return f;
+}
+
+void WriteFloatLE(std::ostream& out, float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    const char b[4] = {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
+                       static_cast<char>((u >> 16) & 0xFF), static_cast<char>((u >> 24) & 0xFF)};
+    out.write(b, 4);
+}
+
+}  // namespace
+
+bool TerrainGenerator::LoadTerrainWithoutMountainFromResourceAndChangeMountain(
+    const std::vector<uint8_t>& bytes) {
+    engine::Terrain* terrain = TD.get();
+    if (!terrain || bytes.size() < TerrainDataSize()) return false;
+    seed_ = engine::Random::Range(1, 2999);
+    const int32_t W = terrain->heightmapLength(), H = terrain->heightmapWidth();
+    const int32_t AW = terrain->alphamapLength(), AH = terrain->alphamapWidth();
+    std::vector<float> heights(static_cast<size_t>(W) * static_cast<size_t>(H));
+    AlphaMapColor.assign(heights.size() * 4, 0.0f);
+    const uint8_t* p = bytes.data();
+    for (int32_t i = 0; i < W; ++i) {
+        for (int32_t j = 0; j < kFirstMountainRow; ++j) {
+            const bool inside = j < H;
+            const size_t at = static_cast<size_t>(i) * static_cast<size_t>(H) +
+                              static_cast<size_t>(std::min(j, H - 1));
+            const float h = ReadFloatLE(p);
+            p += 4;
+            if (inside) heights[at] = h;
+            if (i < AW && j < AH) {
+                for (size_t l = 0; l < 4; ++l, p += 4)
+                    if (inside) AlphaMapColor[at * 4 + l] = ReadFloatLE(p);
+            }
+        }
+    }
+    FillMountainBand(heights);
+    BuildWhiteLook();
+    ApplyHeightsAndColour(heights);
+    return true;
+}
+
+bool TerrainGenerator::SaveTerrainWithoutMountainToFile(const std::string& szFileName) const {
+    const engine::Terrain* terrain = TD.get();
+    if (!terrain) return false;
+    const int32_t W = terrain->heightmapLength(), H = terrain->heightmapWidth();
+    const int32_t AW = terrain->alphamapLength(), AH = terrain->alphamapWidth();
+    const std::vector<float> heights = terrain->GetHeights(0, 0, H, W);
+    const std::vector<float> weights = terrain->GetAlphamaps(0, 0, AH, AW);
+    std::ofstream out(szFileName, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    for (int32_t i = 0; i < W; ++i) {
+        for (int32_t j = 0; j < kFirstMountainRow; ++j) {
+            const int32_t jj = std::min(j, H - 1);
+            WriteFloatLE(
+                out,
+                heights[static_cast<size_t>(i) * static_cast<size_t>(H) + static_cast<size_t>(jj)]);
+            if (i < AW && j < AH) {
+                const size_t at =
+                    (static_cast<size_t>(i) * static_cast<size_t>(AH) + static_cast<size_t>(j)) * 4;
+                for (size_t l = 0; l < 4; ++l)
+                    WriteFloatLE(out, weights[at + l]);
+            }
+        }
+    }
+    return static_cast<bool>(out.flush());
+}
+
+void TerrainGenerator::SetupOnlyMountainsAndWhite() {
+    engine::Terrain* terrain = TD.get();
+    if (!terrain) return;
+    seed_ = engine::Random::Range(1, 2999);
+    const int32_t W = terrain->heightmapLength(), H = terrain->heightmapWidth();
+    std::vector<float> heights = terrain->GetHeights(0, 0, H, W);
+    AlphaMapColor = terrain->GetAlphamaps(0, 0, H, W);
+    AlphaMapColor.resize(heights.size() * 4, 0.0f);
+    FillMountainBand(heights);
+    BuildWhiteLook(false);
+    ApplyHeightsAndColour(heights);
+}
+
+void TerrainGenerator::BuildWhiteLook(bool keepWater) {
     AlphaMapWhite.assign(AlphaMapColor.size(), 0.0f);
     for (size_t s = 0; s + 3 < AlphaMapColor.size(); s += 4) {
         AlphaMapWhite[s + 0] = 0;
         AlphaMapWhite[s + 1] = AlphaMapColor[s + 1];
-        AlphaMapWhite[s + 2] = AlphaMapColor[s + 2];
+        AlphaMapWhite[s + 2] = keepWater ? AlphaMapColor[s + 2] : 0.0f;
         AlphaMapWhite[s + 3] = AlphaMapColor[s + 0];
     }
 }
@@ -207,6 +350,86 @@ void TerrainGenerator::SetWhite(bool bWhite) {
     const int32_t W = terrain->heightmapLength(), H = terrain->heightmapWidth();
     if (look.size() == static_cast<size_t>(W) * static_cast<size_t>(H) * 4)
         terrain->SetAlphamaps(0, 0, H, W, look);
+}
+
+}  // namespace game
+
+namespace game {
+
+bool TerrainGenerator::OnWaterOrRock(float x, float z) const {
+    const engine::Terrain* terrain = TD.get();
+    if (!terrain || AlphaMapColor.empty()) return false;
+    const engine::Vector3 local = engine::Vector3(x, 0, z) - terrain->transform()->position();
+    const int32_t W = terrain->heightmapLength(), H = terrain->heightmapWidth();
+    const int32_t j =
+        static_cast<int32_t>(std::lround(local.x / terrain->size.x * static_cast<float>(H - 1)));
+    const int32_t i =
+        static_cast<int32_t>(std::lround(local.z / terrain->size.z * static_cast<float>(W - 1)));
+    if (i < 0 || j < 0 || i >= W || j >= H) return false;
+    const size_t at =
+        (static_cast<size_t>(i) * static_cast<size_t>(H) + static_cast<size_t>(j)) * 4;
+    if (at + 3 >= AlphaMapColor.size()) return false;
+    // The default ground carries up to 0.2 of rock; a real rock or the water carries more.
+    return AlphaMapColor[at + 2] > 0.25f || AlphaMapColor[at + 1] > 0.5f;
+}
+
+template <class F>
+void TerrainGenerator::RemoveTrees(F cleared) {
+    const size_t before = trees_.size();
+    std::erase_if(trees_, [&](const engine::Matrix4& m) { return cleared(m[3].x, m[3].z); });
+    if (trees_.size() == before) return;
+    // The forest combines trees in pairs (green and yellow crowns).
+    if (trees_.size() % 2 == 1) trees_.pop_back();
+    CombineForest();
+}
+
+namespace {
+
+// A tree is cleared within this distance of a piece's line, and in front of it (towards the
+// camera, lower X) as far as its crown would hide the rails from the level camera.
+constexpr float kTreeClearance = 5.0f;
+constexpr float kCrownShadow = 14.0f;
+
+}  // namespace
+
+void TerrainGenerator::ClearTreesUnderPiece(int32_t ceilx, int32_t ceilz, int32_t rotation,
+                                            bool isQuarter) {
+    // Points along the piece, as the drag and the registry lay it out.
+    std::array<engine::Vector2, 9> path;
+    const float cx = Drag2::GetXFromCeilNum(ceilx), cz = Drag2::GetZFromCeilNum(ceilz);
+    const float cell = Drag2::GetXFromCeilNum(1) - Drag2::GetXFromCeilNum(0);
+    for (size_t k = 0; k < path.size(); ++k) {
+        const float f = static_cast<float>(k) / static_cast<float>(path.size() - 1);
+        if (isQuarter) {
+            // The arc's middle faces -X (45), +Z (135), +X (225) or -Z (315).
+            const float mid = rotation == 45    ? 180.0f
+                              : rotation == 135 ? 90.0f
+                              : rotation == 225 ? 0.0f
+                                                : -90.0f;
+            const float a = glm::radians(mid + 45.0f - 90.0f * f);
+            path[k] = {cx + cell * std::sqrt(2.0f) * std::cos(a),
+                       cz + cell * std::sqrt(2.0f) * std::sin(a)};
+        } else {
+            const float dx = rotation == 45 ? -1.0f : 1.0f;
+            path[k] = {cx + dx * cell * f, cz - cell * f};
+        }
+    }
+    RemoveTrees([&](float x, float z) {
+        for (const engine::Vector2& p : path) {
+            const float dx = x - p.x, dz = z - p.y;
+            if (dx * dx + dz * dz < kTreeClearance * kTreeClearance) return true;
+            if (dx < 0 && dx > -kCrownShadow && std::fabs(dz) < kTreeClearance) return true;
+        }
+        return false;
+    });
+}
+
+void TerrainGenerator::ClearTreesAround(const engine::Vector3& pos, float radius) {
+    RemoveTrees([&](float x, float z) {
+        const float dx = x - pos.x, dz = z - pos.z;
+        if (dx * dx + dz * dz < radius * radius) return true;
+        return dx < 0 && dx > -radius - kCrownShadow && std::fabs(dz) < radius;
+    });
 }
 
 }  // namespace game

@@ -9,8 +9,14 @@
 // terrain's height range. The texture-weight maps have the same sample grid as the heights here;
 // arrays are [i][j][layer] flattened, index (i * H + j) * 4 + layer.
 //
-// Terrains of their own (rivers, lakes, mountains) are read from "TerrainData/" + name; a level
-// whose terrain data is not there gets the default terrain.
+// Terrains of their own (rivers, lakes, mountains) are read from "TerrainData/" + name: no
+// header, little-endian float32; for i = 0..W-1 (outer) and j = 0..490 (inner) the height of
+// [i, j], then its four layer weights. A file that is missing or shorter than that is reported
+// once and the level gets the default terrain (its restrictions stay installed).
+//
+// Trees never stand on track or houses: every piece laid in the registry and every city's house
+// clears the trees under it and in a strip in front of it (towards the camera, where their
+// crowns would hide the rails).
 
 #include <cstdint>
 #include <map>
@@ -50,6 +56,12 @@ class TerrainGenerator : public engine::Component {
     // Installs the build restrictions of a named terrain in the rail registry; an unknown name
     // creates none (an existing check is still installed).
     void InitResctrictionOfTerrrain(const std::string& terrain_name);
+    // A terrain data file (see the file comment): rows j <= 490 from it, the mountain band
+    // generated with a fresh seed, the white look; applied to TD. False, and nothing changed,
+    // when the data is shorter than the terrain needs.
+    bool LoadTerrainWithoutMountainFromResourceAndChangeMountain(const std::vector<uint8_t>& bytes);
+    // The data file's size for this terrain, in bytes.
+    size_t TerrainDataSize() const;
     // The default terrain: a fresh seed, bumps on the ground, the mountain band, weights, white
     // look; applied to TD.
     void SetupAllTerrainToDefault();
@@ -58,6 +70,20 @@ class TerrainGenerator : public engine::Component {
     // A random spot for a tree: between the track's cells, never on a cell the terrain keeps
     // free of trees.
     engine::Vector3 GetRandomPointForTree2();
+
+    // Authoring: writes TD's ground (rows j <= 490) in the data file format; false when the
+    // file cannot be written.
+    bool SaveTerrainWithoutMountainToFile(const std::string& szFileName) const;
+    // Authoring: keeps TD's ground, regenerates the mountain band and builds the white look
+    // without the water layer.
+    void SetupOnlyMountainsAndWhite();
+
+    // Takes out the trees under a piece laid at that placement and in front of it; the forest
+    // is combined again when any went.
+    void ClearTreesUnderPiece(int32_t ceilx, int32_t ceilz, int32_t rotation, bool isQuarter);
+    // The same round a city's house standing at pos.
+    void ClearTreesAround(const engine::Vector3& pos, float radius);
+    const std::vector<engine::Matrix4>& trees() const { return trees_; }
 
     // Smooth 2D gradient noise with values in 0..1.
     static float PerlinNoise(float x, float y);
@@ -70,9 +96,17 @@ class TerrainGenerator : public engine::Component {
 
   private:
     void ApplyHeightsAndColour(const std::vector<float>& heights);
-    void BuildWhiteLook();
+    void BuildWhiteLook(bool keepWater = true);
+    void FillMountainBand(std::vector<float>& heights);
     std::vector<engine::Matrix4> RandomTrees();
+    // True where the applied look has water or rock at world (x, z).
+    bool OnWaterOrRock(float x, float z) const;
+    // Drops the trees for which cleared(x, z) holds, and combines the forest again.
+    template <class F>
+    void RemoveTrees(F cleared);
+    void CombineForest();
     int32_t seed_ = 0;
+    std::vector<engine::Matrix4> trees_;
 };
 
 }  // namespace game
