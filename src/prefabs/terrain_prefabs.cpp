@@ -59,7 +59,7 @@ TerrainGenerator* BuildLevelTerrain(engine::Scene& s) {
     auto& layers = terrain->layers();
     layers[0].color = Color::Hex(0x689C3F);  // meadow
     layers[1].color = Color::Hex(0x525C70);  // grey-blue rock
-    layers[2].color = Color::Hex(0x3B9CA6);  // blue-green water
+    layers[2].color = Color::Hex(0x2F8391);  // blue-green water
     layers[3].color = Color::Hex(0xF4F6F2);  // the removal mode's pale ground
     auto* gen = ground->AddComponent<TerrainGenerator>();
     gen->TD = terrain;

@@ -203,11 +203,11 @@ def terrain_bytes(t):
             h = n / 1000 + 0.01
             water = t.depth(p, ("water",))
             rock = t.depth(p, ("rock",))
-            # The bank softens over a tenth of a cell on either side of the water's edge;
-            # the riverbed sinks below the track's foot.
-            ww = smooth(-0.08, 0.06, water)
-            h -= 0.0012 * smooth(-0.02, 0.25, water)
-            rw = smooth(-0.06, 0.04, rock)
+            # The bank softens over a tenth of a cell inside the water's edge, so that no piece
+            # the edge lets pass is wet; the riverbed sinks below the track's foot.
+            ww = smooth(-0.02, 0.12, water)
+            h -= 0.0005 * smooth(-0.02, 0.3, water)
+            rw = smooth(-0.02, 0.1, rock)
             if rock > -0.1:
                 # Low, blocky rocks: up to 9 units high, stepped by the ripple.
                 h += 0.009 * smooth(-0.1, 0.6, rock) * (0.6 + 0.8 * n)
