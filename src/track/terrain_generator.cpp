@@ -388,7 +388,7 @@ namespace {
 // A tree is cleared within this distance of a piece's line, and in front of it (towards the
 // camera, lower X) as far as its crown would hide the rails from the level camera.
 constexpr float kTreeClearance = 5.0f;
-constexpr float kCrownShadow = 14.0f;
+constexpr float kCrownShadow = 8.0f;
 
 }  // namespace
 
