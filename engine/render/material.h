@@ -49,6 +49,9 @@ class Material {
     // (1, 1) span the terrain.
     std::array<TerrainLayer, 4> layers;
     std::shared_ptr<Texture2D> control;
+    // Terrain kind only: the rock layer (1) turns to snow from world height snowLine.x, fully
+    // white at snowLine.y; no snow unless y > x.
+    Vector2 snowLine{0, 0};
 
     bool isMissing() const { return missing_; }
     bool isTransparent() const { return kind == Kind::Transparent; }

@@ -61,6 +61,8 @@ TerrainGenerator* BuildLevelTerrain(engine::Scene& s) {
     layers[1].color = Color::Hex(0x525C70);  // grey-blue rock
     layers[2].color = Color::Hex(0x2F8391);  // blue-green water
     layers[3].color = Color::Hex(0xF4F6F2);  // the removal mode's pale ground
+    // White caps along the far edge: the mountain band turns white as it rises out of view.
+    terrain->material()->snowLine = {6, 16};
     auto* gen = ground->AddComponent<TerrainGenerator>();
     gen->TD = terrain;
     gen->mesh_tree = TreeMesh();

@@ -16,7 +16,7 @@ struct GlRenderDevice::Program {
     // Uniform locations (-1 where the variant has none).
     GLint viewProj = -1, uvST = -1, color = -1, toLight = -1, lightColor = -1, ambientSky = -1,
           ambientGround = -1, cameraPos = -1, fog = -1, fogColor = -1, layerColor = -1,
-          layerTile = -1, screen = -1, shadowMatrix = -1, shadow = -1, textured = -1,
+          layerTile = -1, snow = -1, screen = -1, shadowMatrix = -1, shadow = -1, textured = -1,
           layerTextured = -1;
 
     ~Program() {
@@ -98,6 +98,7 @@ std::unique_ptr<GlRenderDevice::Program> Link(ShaderKind kind, const std::string
     p->layerTile = loc("uLayerTile");
     p->textured = loc("uTextured");
     p->layerTextured = loc("uLayerTextured");
+    p->snow = loc("uSnow");
     p->screen = loc("uScreen");
     p->shadowMatrix = loc("uShadowMatrix");
     p->shadow = loc("uShadow");
@@ -497,6 +498,8 @@ void GlRenderDevice::DrawMeshes(const Mesh& mesh, int subMesh, const Matrix4* wo
         glUniform4fv(p->layerColor, 4, colors);
         glUniform4f(p->layerTile, tiles[0], tiles[1], tiles[2], tiles[3]);
         if (p->layerTextured >= 0) glUniform4fv(p->layerTextured, 1, textured);
+        const Vector2 snow = material.snowLine;
+        glUniform4f(p->snow, snow.x, snow.y, snow.y > snow.x ? 1.0f : 0.0f, 0);
         glActiveTexture(GL_TEXTURE0);
     } else {
         glActiveTexture(GL_TEXTURE0);

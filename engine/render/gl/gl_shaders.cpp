@@ -62,6 +62,7 @@ uniform sampler2D uLayer3;
 uniform vec4 uLayerColor[4];
 uniform vec4 uLayerTile;      // 1 / tile size of each layer
 uniform vec4 uLayerTextured;  // 1 where the layer has a texture, 0 where its colour is all
+uniform vec4 uSnow;           // from, to (world heights), on, unused
 #endif
 layout(location = 0) out vec4 oColor;
 
@@ -107,6 +108,9 @@ void main() {
     vec3 t3 = uLayerTextured.w > 0.5 ? texture(uLayer3, p * uLayerTile.w).rgb : vec3(1.0);
     vec3 albedo = w.r * uLayerColor[0].rgb * t0 + w.g * uLayerColor[1].rgb * t1
                 + w.b * uLayerColor[2].rgb * t2 + w.a * uLayerColor[3].rgb * t3;
+    // White caps on the high rock.
+    if (uSnow.z > 0.5)
+        albedo = mix(albedo, vec3(0.95, 0.96, 0.98), w.g * smoothstep(uSnow.x, uSnow.y, vWorld.y));
     // One normal per triangle, from the screen-space slopes of the position: low-poly facets
     // without duplicating the height grid's vertices.
     vec3 n = normalize(cross(dFdy(vWorld), dFdx(vWorld)));
