@@ -18,17 +18,8 @@ reference_width_for "$W"
   echo "railwright-recording 1"; echo "seed 5"; echo "screen $W $H"
   for _ in $(seq 1 90); do echo "f 0.1"; done
 } >"$work/idle.rec"
-# The same nine seconds, with the level's intro read through: from 2.5 s a tap every half second
-# on the right strip's foot, below its buttons, where a tap does nothing once the dialog is gone.
-{
-  echo "railwright-recording 1"; echo "seed 5"; echo "screen $W $H"
-  for _ in $(seq 1 25); do echo "f 0.1"; done
-  for _ in $(seq 1 6); do
-    echo "f 0.1"; echo "i 1 $((W - 60)) 12 0"; echo "f 0.1"; echo "i 2 $((W - 60)) 12 0"
-    for _ in $(seq 1 3); do echo "f 0.1"; done
-  done
-  for _ in $(seq 1 35); do echo "f 0.1"; done
-} >"$work/intro_read.rec"
+# The same nine seconds, with the level's intro read through.
+intro_read_recording "$W" "$H" "$work/intro_read.rec"
 
 shoot() {  # shoot <level> [recording]
   if ! "$exe" --level "$1" --window "${W}x${H}" --frames 90 --capture-only \

@@ -141,3 +141,18 @@ checks_done() {
   fi
   echo "$1: all checks passed"
 }
+
+# Nine seconds of a W x H level, with its intro dialog read through: from 2.5 s a tap every half
+# second on the right strip's foot, below its buttons, where a tap does nothing once the dialog
+# is gone. Written to the file given.
+intro_read_recording() {  # intro_read_recording W H file
+  {
+    echo "railwright-recording 1"; echo "seed 5"; echo "screen $1 $2"
+    for _ in $(seq 1 25); do echo "f 0.1"; done
+    for _ in $(seq 1 6); do
+      echo "f 0.1"; echo "i 1 $(($1 - 60)) 12 0"; echo "f 0.1"; echo "i 2 $(($1 - 60)) 12 0"
+      for _ in $(seq 1 3); do echo "f 0.1"; done
+    done
+    for _ in $(seq 1 35); do echo "f 0.1"; done
+  } >"$3"
+}

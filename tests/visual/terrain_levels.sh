@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The levels' ground in a real window under Xvfb, three seconds in: at 1280 x 720, water under
+# The levels' ground in a real window under Xvfb, nine seconds in, their intros read through: at 1280 x 720, water under
 # every fixed bridge of levels 5, 7 and 9, level 8's lake open water without trees, level 6 on
 # dry ground with its woods; at 1024 x 768 the same levels with their water, and white caps on
 # the mountains along the far edge.
@@ -12,17 +12,14 @@ source "$here/image_checks.bash"
 WATER="#3EACBE"  # the water as the level's light shows it
 SNOW="#E8EBEF"
 
-run_size() {  # run_size W H
+run_size() {  # run_size W H: nine seconds, the level's intro read through
   W=$1 H=$2
-  {
-    echo "railwright-recording 1"; echo "seed 5"; echo "screen $W $H"
-    for _ in $(seq 1 30); do echo "f 0.1"; done
-  } >"$work/idle-$W.rec"
+  intro_read_recording "$W" "$H" "$work/idle-$W.rec"
 }
 
 shoot() {  # shoot <level> <W> <H>
   local png="$work/level$1-$2.png"
-  if ! "$exe" --level "$1" --window "$2x$3" --frames 30 --capture-only --screenshot "$png" \
+  if ! "$exe" --level "$1" --window "$2x$3" --frames 90 --capture-only --screenshot "$png" \
       --data-dir "$work/data-$1-$2" --replay "$work/idle-$2.rec" 2>"$work/level$1.err"; then
     echo "FAIL: railwright (level $1) failed"; cat "$work/level$1.err"; exit 1
   fi
