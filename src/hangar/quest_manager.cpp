@@ -1,5 +1,7 @@
 #include "hangar/quest_manager.h"
 
+#include <algorithm>
+
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -120,6 +122,29 @@ std::string QuestManager::DialogName(int32_t n) {
     return "Dialog" + GameMoney::GetInstance().GetLevelAsString() + "." + std::to_string(n);
 }
 
+namespace {
+// Lifts the pause menu's box by 100 units to make room under it for the game-services panel
+// (`below` units with its gap). On a short canvas (21:9) the lift is smaller and, where box and
+// panel together are taller than the canvas, both shrink as a whole: they keep 8 units clear of
+// the top and bottom edges.
+void LiftPauseMenu(engine::ui::RectTransform& box, float below) {
+    constexpr float kLift = 100, kEdge = 8;
+    const engine::Transform* parent = box.transform()->parent();
+    const auto* cover =
+        parent ? parent->gameObject()->GetComponent<engine::ui::RectTransform>() : nullptr;
+    const float height = cover ? cover->rect().height : 0;
+    if (height <= 0) {
+        box.anchoredPosition.y += kLift;
+        return;
+    }
+    const float need = box.sizeDelta.y + below;
+    const float k = std::min(1.0f, (height - 2 * kEdge) / need);
+    box.transform()->SetLocalScale(engine::Vector3(k, k, 1));
+    const float room = height / 2 - kEdge - k * box.sizeDelta.y / 2 - box.anchoredPosition.y;
+    box.anchoredPosition.y += std::clamp(room, 0.0f, kLift);
+}
+}  // namespace
+
 void QuestManager::Start() {
     engine::Time::timeScale = 1;
     engine::Application::keepScreenOn = true;
@@ -127,15 +152,17 @@ void QuestManager::Start() {
 
     if (s_bStartScreeenShown) {
         if (engine::ui::RectTransform* pause = panelPause.get()) {
-            pause->anchoredPosition.y += 100;
             engine::GameObject* g = scene()->Instantiate(
                 engine::Resources::LoadPrefab(kGooglePlayPrefab), pause->transform());
+            float below = 0;
             if (auto* rt = g ? g->GetComponent<engine::ui::RectTransform>() : nullptr) {
-                // Under the menu's box, in the room the move made.
+                // Under the menu's box, in the room the lift makes.
                 rt->anchorMin = rt->anchorMax = engine::Vector2(0.5f, 0);
                 rt->pivot = engine::Vector2(0.5f, 1);
                 rt->anchoredPosition = engine::Vector2(0, -16);
+                below = 16 + rt->sizeDelta.y;
             }
+            LiftPauseMenu(*pause, below);
             if (auto* panel = g ? g->GetComponent<GooglePlayPanel>() : nullptr) panel->Show();
         }
         ShowCurrentQuest();

@@ -64,12 +64,13 @@ float StackColumn(const std::vector<Button*>& buttons, float top, float pitch) {
 
 // A column of buttons in a box, laid out again whenever its panel opens: the level script may
 // hide one of them (the hangar button of the first levels) after the scene is built. When every
-// button is shown the rows close up, so that the box stays within maxHeight.
+// button is shown the rows close up, so that the box stays within maxHeight, and on a short
+// canvas (21:9, where it is about 630 units high) within the panel's height less screenRoom.
 class ButtonColumn : public engine::Component {
   public:
     std::vector<Ref<Button>> buttons;
     Ref<RectTransform> box;
-    float top = 0, pitch = 0, height = 0, bottomMargin = 0, maxHeight = 0;
+    float top = 0, pitch = 0, height = 0, bottomMargin = 0, maxHeight = 0, screenRoom = 0;
 
     void OnEnable() override {
         std::vector<Button*> shown;
@@ -77,9 +78,15 @@ class ButtonColumn : public engine::Component {
             if (Button* p = b.get(); p && p->gameObject()->activeSelf()) shown.push_back(p);
         if (shown.empty()) return;
         const auto rows = static_cast<float>(shown.size());
+        // The panel covers the canvas, so its height is the screen's in canvas units.
+        float limit = maxHeight;
+        if (auto* panel = GetComponent<RectTransform>(); panel && screenRoom > 0) {
+            const float fit = panel->rect().height - screenRoom;
+            if (fit > 0 && (limit <= 0 || fit < limit)) limit = fit;
+        }
         const float natural = top + (rows - 1) * pitch + height + bottomMargin;
-        const float k = natural > maxHeight && maxHeight > 0
-                            ? (maxHeight - top - bottomMargin) / ((rows - 1) * pitch + height)
+        const float k = natural > limit && limit > 0
+                            ? (limit - top - bottomMargin) / ((rows - 1) * pitch + height)
                             : 1.0f;
         for (Button* b : shown)
             Rect(b)->sizeDelta.y = height * k;
@@ -157,8 +164,10 @@ Button* BuildPausePanel(engine::Scene& s, engine::Transform* canvas, MainCameraS
     column->pitch = kPitch;
     column->height = kButtonHeight;
     column->bottomMargin = 26;
-    // The box stands 30 above the middle with the advert note (74 units) under it.
+    // The box stands 30 above the middle with the advert note (74 units) under it: the pair
+    // keeps 8 units clear of the top and bottom edges.
     column->maxHeight = 600;
+    column->screenRoom = 2 * (74 - 30) + 2 * 8;
     column->OnEnable();
 
     // Advert marks: one on the restart button (its label moves left to make room), and a note

@@ -141,6 +141,23 @@ Toggle* LanguageSwitch(engine::Scene& s, const char* name, engine::Transform* ro
     return t;
 }
 
+// The box is taller than the canvas of the widest screens (about 630 units at 21:9 in the level,
+// less in the hangar): each time the screen opens it shrinks as a whole to fit, 8 units clear of
+// the top and bottom.
+class FitBoxToScreen : public engine::Component {
+  public:
+    Ref<engine::ui::RectTransform> box;
+
+    void OnEnable() override {
+        auto* cover = GetComponent<engine::ui::RectTransform>();
+        engine::ui::RectTransform* b = box.get();
+        if (!cover || !b) return;
+        const float room = cover->rect().height - 16;
+        const float k = room > 0 && room < kHeight ? room / kHeight : 1.0f;
+        b->transform()->SetLocalScale(engine::Vector3(k, k, 1));
+    }
+};
+
 }  // namespace
 
 engine::GameObject* BuildSettingsScreen(engine::Scene& s, engine::Transform* parent,
@@ -189,6 +206,7 @@ engine::GameObject* BuildSettingsScreen(engine::Scene& s, engine::Transform* par
         if (g) g->SetActive(false);
     });
 
+    root->gameObject()->AddComponent<FitBoxToScreen>()->box = box;
     root->gameObject()->SetActive(false);
     return root->gameObject();
 }

@@ -77,7 +77,7 @@ TEST_P(LevelCityPlacement, BuildsBothPiecesJoinedTowardsTheEdgeAndTheHouse) {
     EXPECT_EQ(hidden->transform()->parent(), st->RailsContainer->transform());
 
     // The output piece's side joined to the hidden piece is its end point on the field's edge.
-    int bx, bz, ex, ez;
+    int bx = 0, bz = 0, ex = 0, ez = 0;
     EndPoints(p.quarter, p.rotation, bx, bz, ex, ez);
     const bool joinedAtBeg = p.directionToExit == -1;
     if (joinedAtBeg) {

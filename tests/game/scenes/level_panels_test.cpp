@@ -108,19 +108,25 @@ TEST_F(LevelPanels, TheControllerGetsEveryPanelPartAndThePanelsStartHidden) {
 }
 
 // The pause menu's column: the hangar button from level 5 on, hidden before without a gap, and
-// the shown buttons inside the box, which stays clear of the screen's edges with the advert note.
+// the shown buttons inside the box, which stays clear of the screen's edges with the advert note,
+// also on the short canvas of 21:9 screens.
 TEST(LevelPauseMenu, TheHangarButtonShowsFromLevelFiveAndTheColumnFitsItsBox) {
-    for (int level : {3, 6}) {
-        SCOPED_TRACE(level);
+    struct Case {
+        int level, width, height;
+    };
+    for (const Case k : {Case{3, 1280, 720}, Case{6, 1280, 720}, Case{6, 2400, 1080},
+                         Case{6, 2520, 1080}, Case{3, 2520, 1080}}) {
+        SCOPED_TRACE(std::to_string(k.level) + " at " + std::to_string(k.width) + "x" +
+                     std::to_string(k.height));
         level_testing::LevelStatics statics;
         game::LevelScene scene;
         testing_support::TestApp app(
             [&](engine::Scene& s) {
                 game::RegisterLevelScenePrefabs();
-                game::GameMoney::GetInstance().level = level;
+                game::GameMoney::GetInstance().level = k.level;
                 scene = game::BuildLevelScene(s, {.terrain = false});
             },
-            1280, 720);
+            k.width, k.height);
         app.Frames(2);
         scene.controller->ToSettings();
         app.Frames(1);
@@ -128,20 +134,26 @@ TEST(LevelPauseMenu, TheHangarButtonShowsFromLevelFiveAndTheColumnFitsItsBox) {
         engine::Transform* box = menu->transform()->Find("Box");
         ASSERT_NE(box, nullptr);
         const Rect b = box->gameObject()->GetComponent<RectTransform>()->worldRect();
-        EXPECT_EQ(box->Find("ButtonToHangar")->gameObject()->activeSelf(), level >= 5);
-        EXPECT_LE(b.height, 600.5f);
-        EXPECT_GE(b.y, 0);
-        EXPECT_LE(b.y + b.height, 720);
+        const Rect note = scene.controller->AdImage2->GetComponent<RectTransform>()->worldRect();
+        // Canvas units to pixels: the menu's backdrop covers the canvas.
+        auto* cover = menu->GetComponent<RectTransform>();
+        const float scale = cover->worldRect().height / cover->rect().height;
+        EXPECT_EQ(box->Find("ButtonToHangar")->gameObject()->activeSelf(), k.level >= 5);
+        EXPECT_LE(b.height, 600.5f * scale);
+        EXPECT_LE(b.y + b.height, static_cast<float>(k.height));
+        EXPECT_GE(note.y, 0);
+        EXPECT_LT(note.y + note.height, b.y);
         float lastTop = b.y + b.height;
         for (const char* name :
              {"ButtonResume", "ButtonRestart", "ButtonToHangar", "ButtonSettings", "ButtonExit"}) {
             engine::Transform* t = box->Find(name);
             if (!t->gameObject()->activeSelf()) continue;
             const Rect r = t->gameObject()->GetComponent<RectTransform>()->worldRect();
-            EXPECT_GE(r.height, 64) << name;
+            EXPECT_GE(r.height, 64 * scale) << name;
             EXPECT_LE(r.y + r.height, lastTop + 0.5f) << name;
             // No gap where a hidden button was.
-            EXPECT_LT(lastTop - (r.y + r.height), name == std::string("ButtonResume") ? 120 : 20)
+            EXPECT_LT(lastTop - (r.y + r.height),
+                      (name == std::string("ButtonResume") ? 120 : 20) * scale)
                 << name;
             EXPECT_GE(r.y, b.y) << name;
             lastTop = r.y;

@@ -183,3 +183,52 @@ TEST_F(SettingsScreen, RussianTurnsEveryTextOnScreenRussianAtOnceAndIsRemembered
 }
 
 }  // namespace
+
+// The box is taller than the canvas of 21:9 screens: there it shrinks to stay on screen, and its
+// buttons still take taps where they are drawn; on 16:9 it keeps its size.
+TEST(SettingsScreenFit, TheBoxStaysOnScreenAtEveryShapeAndItsBackButtonWorks) {
+    struct Case {
+        int width, height;
+        bool shrinks;
+    };
+    for (const Case k : {Case{1280, 720, false}, Case{2400, 1080, true}, Case{2520, 1080, true}}) {
+        SCOPED_TRACE(std::to_string(k.width) + "x" + std::to_string(k.height));
+        level_testing::LevelStatics statics;
+        game::LevelScene scene;
+        testing_support::TestApp app(
+            [&](engine::Scene& s) {
+                game::RegisterLevelScenePrefabs();
+                game::GameMoney::GetInstance().level = 6;
+                scene = game::BuildLevelScene(s, {.terrain = false});
+            },
+            k.width, k.height);
+        engine::ui::EventSystem::InstallInputHook();
+        app.Frames(80);
+        scene.controller->ToSettings();
+        GameObject* settings = scene.controller->settingsPanel.get();
+        settings->SetActive(true);
+        app.Frames(1);
+        auto* cover = settings->GetComponent<engine::ui::RectTransform>();
+        const float scale = cover->worldRect().height / cover->rect().height;
+        const engine::ui::Rect box = settings->transform()
+                                         ->Find("Box")
+                                         ->gameObject()
+                                         ->GetComponent<engine::ui::RectTransform>()
+                                         ->worldRect();
+        EXPECT_GE(box.y, 0);
+        EXPECT_LE(box.y + box.height, static_cast<float>(k.height));
+        if (k.shrinks)
+            EXPECT_LT(box.height, 700 * scale);
+        else
+            EXPECT_NEAR(box.height, 700 * scale, 0.5f);
+        engine::Transform* back = settings->transform()->Find("Box/ButtonCloseSettings");
+        ASSERT_NE(back, nullptr);
+        const engine::ui::Rect b =
+            back->gameObject()->GetComponent<engine::ui::RectTransform>()->worldRect();
+        EXPECT_GE(b.y, box.y);
+        app.backend->Tap(b.center());
+        app.Frames(4);
+        EXPECT_FALSE(settings->activeSelf());
+        EXPECT_TRUE(scene.controller->pausePanel->activeSelf());
+    }
+}

@@ -473,4 +473,41 @@ TEST(HangarLoop, AWinInLevelThreeLeadsThroughTheHangarIntoLevelFour) {
     EXPECT_EQ(GameMoney::GetInstance().level, 4);
 }
 
+// A later visit lifts the pause menu to make room for the game-services panel under it; on a
+// 21:9 screen, whose canvas is shorter, the lift shrinks so that the box and the panel stay on
+// screen.
+TEST(HangarPauseMenu, ALaterVisitKeepsTheLiftedMenuAndTheServicesPanelOnScreen) {
+    for (const auto& [w, h] :
+         {std::pair{1280, 720}, std::pair{2400, 1080}, std::pair{2520, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        hangar_testing::HangarStatics statics;
+        testing_support::TestApp app({}, w, h);
+        game::RegisterQuestScenePrefabs();
+        game::QuestScene hangar;
+        engine::SceneManager::Register(QuestManager::kHangarScene, [&](engine::Scene& s) {
+            hangar = game::BuildQuestScene(s);
+        });
+        GameMoney::GetInstance().level = 8;
+        QuestManager::s_bStartScreeenShown = true;
+        engine::SceneManager::LoadScene(QuestManager::kHangarScene);
+        app.Frames(2);
+        hangar.pause->ButtonPause();
+        app.Frames(1);
+        engine::ui::RectTransform* box = hangar.manager->panelPause.get();
+        ASSERT_NE(box, nullptr);
+        const engine::ui::Rect b = box->worldRect();
+        EXPECT_LE(b.y + b.height, static_cast<float>(h));
+        if (w == 1280) {
+            EXPECT_EQ(box->anchoredPosition.y, 100);
+        }
+        ASSERT_GT(box->transform()->childCount(), 0);
+        engine::Transform* services =
+            box->transform()->GetChild(box->transform()->childCount() - 1);
+        const engine::ui::Rect s =
+            services->gameObject()->GetComponent<engine::ui::RectTransform>()->worldRect();
+        EXPECT_GE(s.y, 0);
+        EXPECT_LT(s.y + s.height, b.y);
+    }
+}
+
 }  // namespace
