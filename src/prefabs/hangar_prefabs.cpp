@@ -232,7 +232,7 @@ engine::GameObject* BuildTrash(engine::Scene& s) {
         CylY(mb, Color::Hex(0x4A4038), Vector3(-2.8f, -1.0f, 1.6f), 0.5f, 1.3f, 10);
         mesh = mb.Build();
     }
-    engine::GameObject* root = s.CreateObject(kTrashPrefab);
+    engine::GameObject* root = s.CreateObject("Trash");
     root->AddComponent<engine::MeshRenderer>(mesh, RoomMaterial());
     return root;
 }

@@ -138,7 +138,7 @@ void BuildStoryStage(engine::Scene& s, engine::Transform* canvas, engine::Transf
     const Vector2 size(420, 120);
     Button* buy =
         PhraseButton(s, "BuyDetailButton", canvas, "StoryBuyBoiler", size, ButtonStyle::Primary);
-    Anchor(buy->GetComponent<RectTransform>(), kCentre, Vector2(0, 40), size);
+    Anchor(buy->GetComponent<RectTransform>(), kCentre, Vector2(0, 180), size);
     Bind(buy, qm, &QuestManager::OnBuyDetailButton);
     buy->gameObject()->SetActive(false);
 }
