@@ -24,13 +24,7 @@ write_start_recording() {
 }
 write_start_recording "$work/start.rec"
 
-shoot() {  # shoot <name> <language code> <level> [progress file] [more args...]
-  local name=$1 lang=$2 level=$3 progress=${4:-}
-  shift 4 || shift $#
-  mkdir -p "$work/data-$name"
-  [ -n "$progress" ] && cp "$progress" "$work/data-$name/quest_progress.dat"
-  LANG_CODE=$lang take_shot "$name" "$work/data-$name" --level "$level" --scene SceneQuest "$@"
-}
+source "$here/hangar_shoot.bash"
 
 fixtures="$here/../data/quest"
 for lang in en ru; do

@@ -8,6 +8,7 @@ build=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/xvfb.sh"
 source "$here/image_checks.bash"
+source "$here/hangar_shots.bash"
 
 begin_screenshot_test "$build" 1280 720
 
@@ -26,21 +27,11 @@ write_recording() {  # write_recording <file> <taps> <wait>
   } >"$1"
 }
 
-shoot() {  # shoot <name> <language code> <level> <taps> <wait>
-  local name=$1 lang=$2 level=$3
-  write_recording "$work/$name.rec" "$4" "$5"
-  mkdir -p "$work/data-$name"
-  if ! LANGUAGE=$lang "$exe" --level "$level" --scene SceneQuest --capture-only \
-      --screenshot "$work/$name.png" --data-dir "$work/data-$name" --frames 400 \
-      --replay "$work/$name.rec" 2>"$work/$name.err"; then
-    echo "FAIL: railwright ($name) failed"; cat "$work/$name.err"; exit 1
-  fi
-  if grep -q "missing\|cannot\|no object template" "$work/$name.err"; then
-    echo "FAIL: $name reported problems:"; cat "$work/$name.err"; exit 1
-  fi
-  image_use "$work/$name.png"
-  keep_on_failure "$build/visual-failures/story-$name.png"
-  cp "$work/$name.png" "${RW_KEEP_SHOTS:-$work}/story-$name.png" 2>/dev/null || true
+source "$here/hangar_shoot.bash"
+
+story() {  # story <name> <language code> <level> <taps> <wait>
+  write_recording "$work/$1.rec" "$4" "$5"
+  shoot "$1" "$2" "$3" "" --frames 400 --replay "$work/$1.rec"
 }
 
 # level, taps, seconds after each tap
@@ -48,7 +39,7 @@ for lang in en ru; do
   for spec in "1 2 3" "2 0 0" "3 1 2" "4 3 1" "5 2 10" "6 0 0" "7 0 0" "8 0 0"; do
     read -r level taps wait <<<"$spec"
     echo "== level $level, $lang"
-    shoot "level$level-$lang" "$lang" "$level" "$taps" "$wait"
+    story "story-level$level-$lang" "$lang" "$level" "$taps" "$wait"
     expect_size 1280 720
     expect_min_colours 300
     if [ "$level" -lt 8 ]; then
