@@ -18,6 +18,7 @@
 #include "hangar/book_manager.h"
 #include "hangar/camera_rotate_controller.h"
 #include "hangar/detail_manager.h"
+#include "hangar/detail_script.h"
 #include "hangar/dialog_layer.h"
 #include "hangar/pause_manager.h"
 #include "hangar/quest_level_after.h"
@@ -349,6 +350,16 @@ QuestScene BuildQuestScene(engine::Scene& s) {
     shop->rotateController = out.camera;
     qm->detailManager = shop;
     out.shop = shop;
+    engine::Ref<CameraRotateController> cam = out.camera;
+    qm->cameraBlock = [cam](bool on) {
+        if (CameraRotateController* c = cam.get()) on ? c->Block() : c->Unblock();
+    };
+    if (!QuestLevel7::s_cardBuyButton)
+        QuestLevel7::s_cardBuyButton = [](engine::GameObject* card,
+                                          const std::string& detail) -> engine::ui::Button* {
+            auto* d = card ? card->GetComponent<DetailScript>() : nullptr;
+            return d && d->trainPart.Name == detail ? d->buyButton.get() : nullptr;
+        };
     // The lesson's button is pressed through the dialog panel.
     if (engine::Transform* buy = c->Find("BuyDetailButton")) buy->SetAsLastSibling();
     BuildLeaveButtons(s, c, qm, out);

@@ -241,7 +241,25 @@ TEST_F(Story, TheBoilerLessonBuysThroughTheBigButtonAndGoesOnAfterTheRepair) {
     EXPECT_TRUE(hangar.startLevelButton->gameObject()->activeInHierarchy());
 }
 
+TEST_F(Story, TheRealShopsBoilerCardHoldsTheLesson) {
+    Open(6);
+    Tap();
+    Tap();
+    ASSERT_EQ(Line(), "Dialog6.2");
+    Tap();
+    EXPECT_EQ(Line(), "Dialog6.2");
+    EXPECT_TRUE(app.scene()
+                    .Find("Canvas")
+                    ->transform()
+                    ->Find("BuyDetailButton")
+                    ->gameObject()
+                    ->activeSelf());
+}
+
 TEST_F(Story, WithoutABoilerCardTheLessonDoesNotHoldTheDialog) {
+    game::QuestLevel7::s_cardBuyButton = [](engine::GameObject*, const std::string&) {
+        return static_cast<engine::ui::Button*>(nullptr);
+    };
     Open(6);
     Tap();
     Tap();
