@@ -27,3 +27,20 @@ Tween DOAnchorPosX(ui::RectTransform* rt, float end, float duration) {
 }
 
 }  // namespace engine
+
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+Tween DOColor(ui::Graphic* g, const Color& end, float duration) {
+    if (!g) return Tween();
+    Ref<ui::Graphic> ref(g);
+    return Tween::To<Color>([ref] { return ref ? ref->color : Color::Clear(); },
+                            [ref](const Color& c) {
+                                if (ui::Graphic* r = ref.get()) r->color = c;
+                            },
+                            end, duration)
+        .SetTarget(g->transform());
+}
+
+}  // namespace engine

@@ -11,3 +11,11 @@ Tween DOAnchorPos(ui::RectTransform* rt, const Vector2& end, float duration);
 Tween DOAnchorPosX(ui::RectTransform* rt, float end, float duration);
 
 }  // namespace engine
+
+namespace engine::ui {
+class Graphic;
+}
+namespace engine {
+// The graphic's colour (tint and alpha); a null graphic gives a dead handle.
+Tween DOColor(ui::Graphic* g, const Color& end, float duration);
+}  // namespace engine

@@ -1,29 +1,23 @@
 #pragma once
 // The story scripts by name ("QuestLevel1" ... "QuestLevel8", "QuestLevelAfter"). A name with no
-// script of its own gets QuestLevelAfter: the level's dialog lines, one per tap, nothing else.
+// script of its own gets QuestLevelAfter.
 
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "hangar/i_quest_level.h"
+#include "hangar/quest_story.h"
 
 namespace game {
 
 class QuestManager;
 
-class QuestLevelAfter : public IQuestLevel {
+// Level 8 on (and 7 with a level save): no arrival dialog; the next cards are offered at once
+// unless the locomotive is finished; after a repair Henry comes back as at level 7.
+class QuestLevelAfter : public QuestLevel8 {
   public:
-    explicit QuestLevelAfter(QuestManager* manager = nullptr) : manager_(manager) {}
-    void OnNextDialog(int32_t) override {}
-    // Unless the locomotive is finished, offers its next three details.
+    using QuestLevel8::QuestLevel8;
     void Init() override;
-    void OnLight() override {}
-    void OnBuyDetailButton() override {}
-    bool IsNextDialogNeedWait() override { return false; }
-
-  private:
-    QuestManager* manager_;
 };
 
 using QuestLevelFactory = std::function<std::unique_ptr<IQuestLevel>(QuestManager&)>;

@@ -11,6 +11,7 @@
 // the level scene.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,6 +74,8 @@ class QuestManager : public LocalizedBehaviour, public IScreenFaderCallback {
     engine::Ref<engine::ui::RectTransform> medalPlacement;
     // Where the rusty-or-restored track model goes.
     engine::Ref<engine::GameObject> railObj;
+    // Blocks (true) or frees the hangar camera; empty while the scene has no camera controller.
+    std::function<void(bool)> cameraBlock;
 
     void Start() override;
 

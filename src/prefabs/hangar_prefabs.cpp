@@ -31,7 +31,11 @@ constexpr const char* kSunMaterial = "Materials/HangarSunbeam";
 // The room: floor from x -24 to 24 and z -26 to 12, the back wall at z 12, the left at x -24.
 constexpr float kLeft = -24, kRight = 24, kFront = -26, kBack = 12, kWallTop = 13;
 
+using engine::Euler;
+using model_primitives::Ball;
 using model_primitives::Box;
+using model_primitives::CylY;
+using model_primitives::CylZ;
 
 // Planks along X in three browns.
 void Floor(MeshBuilder& mb) {
@@ -207,10 +211,37 @@ engine::GameObject* BuildRails(engine::Scene& s, int quest) {
     return root;
 }
 
+// The junk that fills the workshop before the first locomotive comes in: broken crates, a heap
+// of scrap, old wheels and sacks, across the track's place. Budget: 600 triangles.
+engine::GameObject* BuildTrash(engine::Scene& s) {
+    static std::shared_ptr<engine::Mesh> mesh;
+    if (!mesh) {
+        MeshBuilder mb;
+        const Color crate = Color::Hex(0x7A5634), scrap = Color::Hex(0x5B4A3E),
+                    rust = Color::Hex(0x8A4B2A), sack = Color::Hex(0xA8916A);
+        Box(mb, crate, Vector3(-5, -0.3f, 0.5f), Vector3(1.6f, 1.4f, 1.6f), Euler(0, 20, 0));
+        Box(mb, crate, Vector3(-4.6f, 1.0f, 0.7f), Vector3(1.1f, 1.0f, 1.1f), Euler(0, -15, 8));
+        Box(mb, crate, Vector3(3.8f, -0.4f, -1.2f), Vector3(1.4f, 1.2f, 1.4f), Euler(0, 40, 0));
+        Box(mb, scrap, Vector3(0, -0.6f, 0), Vector3(4.5f, 0.9f, 3.2f), Euler(0, 10, 0));
+        Box(mb, rust, Vector3(-0.8f, 0.1f, 0.4f), Vector3(3.2f, 0.25f, 0.3f), Euler(0, 30, 12));
+        Box(mb, rust, Vector3(0.9f, 0.2f, -0.5f), Vector3(2.6f, 0.2f, 0.25f), Euler(0, -25, -10));
+        CylZ(mb, rust, 1.8f, 0.2f, 1.4f, 0.9f, 0.25f, 12);
+        CylZ(mb, rust, -2.4f, 0.0f, -1.5f, 0.7f, 0.22f, 12);
+        Ball(mb, sack, Vector3(5.2f, -0.4f, 1.2f), 0.8f);
+        Ball(mb, sack, Vector3(2.6f, -0.5f, 2.0f), 0.7f);
+        CylY(mb, Color::Hex(0x4A4038), Vector3(-2.8f, -1.0f, 1.6f), 0.5f, 1.3f, 10);
+        mesh = mb.Build();
+    }
+    engine::GameObject* root = s.CreateObject("Trash");
+    root->AddComponent<engine::MeshRenderer>(mesh, RoomMaterial());
+    return root;
+}
+
 }  // namespace
 
 void RegisterHangarPrefabs() {
     engine::Resources::RegisterPrefab(kWorkshopPrefab, BuildWorkshop);
+    engine::Resources::RegisterPrefab(kTrashPrefab, BuildTrash);
     for (int q = 2; q <= 5; ++q) {
         const std::string n = "questModels/Quest" + std::to_string(q);
         engine::Resources::RegisterPrefab(n,

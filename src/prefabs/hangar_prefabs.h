@@ -11,6 +11,8 @@
 namespace game {
 
 inline constexpr const char* kWorkshopPrefab = "HangarWorkshop";
+// The junk under "Angar" before the first locomotive is rolled in.
+inline constexpr const char* kTrashPrefab = "questImages/prefabTrash";
 // Triangles of the room with its furniture, skylight and sunbeams.
 inline constexpr size_t kWorkshopTriangleBudget = 9000;
 inline const engine::Vector3 kHangarCameraPosition{7.5f, 6.0f, -16.5f};

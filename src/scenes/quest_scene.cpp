@@ -11,18 +11,23 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/default_controls.h"
 #include "engine/ui/image.h"
+#include "engine/ui/ratio_fitter.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "flow/screen_fader.h"
 #include "hangar/book_manager.h"
 #include "hangar/camera_rotate_controller.h"
 #include "hangar/detail_manager.h"
+#include "hangar/detail_script.h"
+#include "hangar/dialog_layer.h"
 #include "hangar/pause_manager.h"
+#include "hangar/quest_level_after.h"
 #include "hangar/quest_manager.h"
 #include "platform/localization/localized_text.h"
 #include "prefabs/game_services_prefabs.h"
 #include "prefabs/hangar_prefabs.h"
 #include "prefabs/panel_kit.h"
+#include "prefabs/story_prefabs.h"
 #include "scenes/detail_shop_panel.h"
 #include "scenes/medal_book.h"
 #include "scenes/settings_screen.h"
@@ -107,6 +112,36 @@ Image* FullScreen(engine::Scene& s, const char* name, engine::Transform* parent,
     Image* img = engine::ui::CreateImage(s, name, parent, Vector2(0), c);
     img->rectTransform()->Stretch();
     return img;
+}
+
+// The story's pictures (in the picture group, the second in front) and the characters' layer,
+// which lies above the detail panel and below the dialog panel: while a character speaks
+// nothing can be bought. The lesson's big buy button sits above the layer.
+void BuildStoryStage(engine::Scene& s, engine::Transform* canvas, engine::Transform* pictures,
+                     QuestManager* qm) {
+    for (const char* name : {"QuestFullScreenImage", "QuestFullScreenImage2"}) {
+        Image* img =
+            engine::ui::CreateImage(s, name, pictures, Vector2(1920, 1080), Color::White());
+        img->raycastTarget = false;
+        Anchor(img->rectTransform(), kCentre, Vector2(0), Vector2(1920, 1080));
+        auto* fit = img->gameObject()->AddComponent<engine::ui::RatioFitter>();
+        fit->aspectMode = engine::ui::RatioFitter::AspectMode::EnvelopeParent;
+    }
+    RectTransform* extra =
+        engine::ui::CreateRect(s, "QuestFullScreenImageAnimationObj", pictures, Vector2(0));
+    extra->Stretch();
+
+    Image* back = FullScreen(s, "DialogPersonsLayer", canvas, Color(0, 0, 0, 0));
+    back->raycastTarget = false;
+    auto* layer = back->gameObject()->AddComponent<DialogLayer>();
+    layer->imgBackDialog = back;
+
+    const Vector2 size(420, 120);
+    Button* buy =
+        PhraseButton(s, "BuyDetailButton", canvas, "StoryBuyBoiler", size, ButtonStyle::Primary);
+    Anchor(buy->GetComponent<RectTransform>(), kCentre, Vector2(0, 180), size);
+    Bind(buy, qm, &QuestManager::OnBuyDetailButton);
+    buy->gameObject()->SetActive(false);
 }
 
 void BuildDialog(engine::Scene& s, engine::Transform* canvas, QuestManager* qm, QuestScene& out) {
@@ -277,6 +312,8 @@ void RegisterQuestScenePrefabs() {
     RegisterGameServicesPrefabs();
     RegisterDetailCardPrefab();
     RegisterMedalPrefabs();
+    RegisterStoryPrefabs();
+    RegisterStoryScripts();
 }
 
 QuestScene BuildQuestScene(engine::Scene& s) {
@@ -304,6 +341,7 @@ QuestScene BuildQuestScene(engine::Scene& s) {
     pictures->raycastTarget = false;
     pictures->gameObject()->SetActive(false);
     qm->QuestImageGroup = pictures->gameObject();
+    BuildStoryStage(s, c, pictures->transform(), qm);
 
     BuildDialog(s, c, qm, out);
     out.camera->touchThrough = out.panelDialog->gameObject();
@@ -312,6 +350,18 @@ QuestScene BuildQuestScene(engine::Scene& s) {
     shop->rotateController = out.camera;
     qm->detailManager = shop;
     out.shop = shop;
+    engine::Ref<CameraRotateController> cam = out.camera;
+    qm->cameraBlock = [cam](bool on) {
+        if (CameraRotateController* c = cam.get()) on ? c->Block() : c->Unblock();
+    };
+    if (!QuestLevel7::s_cardBuyButton)
+        QuestLevel7::s_cardBuyButton = [](engine::GameObject* card,
+                                          const std::string& detail) -> engine::ui::Button* {
+            auto* d = card ? card->GetComponent<DetailScript>() : nullptr;
+            return d && d->trainPart.Name == detail ? d->buyButton.get() : nullptr;
+        };
+    // The lesson's button is pressed through the dialog panel.
+    if (engine::Transform* buy = c->Find("BuyDetailButton")) buy->SetAsLastSibling();
     BuildLeaveButtons(s, c, qm, out);
     BuildPauseButton(s, c, pm);
     BookManager* book = BuildMedalBook(s, c);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The hangar in a real window under Xvfb, in English and Russian: the title screen as the game
 # opens (clear at once, the game's name and the start button over the workshop), and after the
-# start button the workshop with each of the four locomotives in its rusty state and the level's
-# story line in the dialog box; and the first locomotive with some details restored, as the
+# start button the workshop with each of the four locomotives in its rusty state with no
+# arrival dialog (level 8); and the first locomotive with some details restored, as the
 # progress file of an earlier run left them. Set RW_KEEP_SHOTS=DIR to keep the pictures.
 set -euo pipefail
 build=$1
@@ -24,13 +24,7 @@ write_start_recording() {
 }
 write_start_recording "$work/start.rec"
 
-shoot() {  # shoot <name> <language code> <level> [progress file] [more args...]
-  local name=$1 lang=$2 level=$3 progress=${4:-}
-  shift 4 || shift $#
-  mkdir -p "$work/data-$name"
-  [ -n "$progress" ] && cp "$progress" "$work/data-$name/quest_progress.dat"
-  LANG_CODE=$lang take_shot "$name" "$work/data-$name" --level "$level" --scene SceneQuest "$@"
-}
+source "$here/hangar_shoot.bash"
 
 fixtures="$here/../data/quest"
 for lang in en ru; do
@@ -51,9 +45,8 @@ for lang in en ru; do
     shoot "quest$quest-$lang" "$lang" 8 "$progress" --frames 12 --replay "$work/start.rec"
     expect_size 1280 720
     expect_min_colours 500
-    # The dialog box with the level's first line, at the bottom.
-    expect_colour "the dialog box" 160 540 40 20 "#FFF8E6" 8
-    expect_text "its line" 180 590 700 50 "#3A2A1A" 0.04
+    # From level 8 on the hangar has no arrival dialog: the shop is there at once.
+    expect_not_colour "no dialog box" 160 540 40 20 "#FFF8E6" 8
     # The locomotive's middle: rust-brown and dull (red well above green and blue, and dark).
     read -r r g b <<<"$(region_mean 560 250 140 90)"
     if [ "$r" -gt $((g + 25)) ] && [ "$r" -gt $((b + 30)) ] && [ "$r" -lt 170 ]; then

@@ -100,6 +100,12 @@ TEST_F(HangarScene, FirstStartShowsTheTitleAtOnceThenTheHangarWithItsStory) {
     EXPECT_FALSE(Shown("StartLevelButton"));
     Press("PanelDialog");
     EXPECT_EQ(Line(), Phrase("Dialog1.1"));
+    // The house picture zooms and fades before the story goes on.
+    app.Seconds(2.2);
+    for (int n = 2; n <= 5; ++n) {
+        Press("PanelDialog");
+        EXPECT_EQ(Line(), Phrase("Dialog1." + std::to_string(n)));
+    }
     Press("PanelDialog");
     // The first line without a text ends the dialog.
     EXPECT_EQ(Line(), "");
@@ -164,14 +170,15 @@ TEST_F(HangarScene, TheBoilerLessonStartsAtItsThirdLineOnceTheBoilerIsFitted) {
 }
 
 // A story script that holds the dialog while its animation runs.
-struct WaitingScript : game::QuestLevelAfter {
+struct WaitingScript : game::QuestStory {
+    using QuestStory::QuestStory;
     static inline bool wait = false;
     bool IsNextDialogNeedWait() override { return wait; }
 };
 
 TEST_F(HangarScene, TapsDuringABlockingAnimationAreIgnoredAndALanguageChangeRedrawsTheLine) {
     game::RegisterQuestLevel("QuestLevel8",
-                             [](QuestManager&) { return std::make_unique<WaitingScript>(); });
+                             [](QuestManager& m) { return std::make_unique<WaitingScript>(m); });
     Open(7, true);
     FadeIn();
     ASSERT_EQ(Line(), Phrase("Dialog7.0"));
@@ -194,6 +201,9 @@ TEST_F(HangarScene, AnAnimationLineShowsNoText) {
     Localization::GetInstance().SetTables(
         {{"English", {{"Dialog12.0", "Animation"}, {"Dialog12.1", "After the picture."}}},
          {"Russian", {{"Dialog12.0", "Animation"}, {"Dialog12.1", "После картинки."}}}});
+    // A script of no story of its own, which shows the arrival dialog.
+    game::RegisterQuestLevel("QuestLevelAfter",
+                             [](QuestManager& m) { return std::make_unique<game::QuestStory>(m); });
     Open(12, true);
     FadeIn();
     EXPECT_EQ(hangar.manager->szCurDialogName, "Dialog12.0");
@@ -201,6 +211,7 @@ TEST_F(HangarScene, AnAnimationLineShowsNoText) {
     EXPECT_FALSE(Shown("StartLevelButton"));
     Press("PanelDialog");
     EXPECT_EQ(Line(), "After the picture.");
+    game::RegisterQuestLevel("QuestLevelAfter", nullptr);
 }
 
 TEST_F(HangarScene, TheFirstVisitUpgradesProgressOfOlderVersions) {
@@ -466,8 +477,9 @@ TEST(HangarLoop, AWinInLevelThreeLeadsThroughTheHangarIntoLevelFour) {
         3));
     EXPECT_EQ(line->GetComponent<engine::ui::Text>()->text(),
               Localization::GetInstance().Get("Dialog4.0"));
-    app.Press("PanelDialog");
-    app.Press("PanelDialog");
+    // Level 4's story has five lines.
+    for (int n = 1; n <= 5; ++n)
+        app.Press("PanelDialog");
     app.Press("StartLevelButton");
     ASSERT_TRUE(app.RunUntil([&] { return sceneIs(QuestManager::kLevelScene); }, 3));
     EXPECT_EQ(GameMoney::GetInstance().level, 4);
