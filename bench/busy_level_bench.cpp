@@ -7,12 +7,13 @@
 // BM_BusyLevelGrowth runs 5 to 80 trains, to show that a frame grows linearly with them. Each
 // fails when the trains stood still. BM_BusyLevelSave builds the level save of that level (the
 // record and its bytes) and BM_BusyLevelRestore rebuilds the level from the file at the start
-// of a fresh level scene.
+// of a fresh level scene. BM_SaveDatOnTheFrame shows what saving "save.dat" costs the frame.
 
 #include <benchmark/benchmark.h>
 
 #include "bench/busy_level.h"
 #include "engine/core/atomic_file.h"
+#include "engine/core/data_writer.h"
 #include "level/level_save_file.h"
 #include "level/level_serializer.h"
 #include "platform/nrbf/writer.h"
@@ -142,6 +143,24 @@ void BM_BusyLevelSave(benchmark::State& state) {
     if (level.Trains() != kLines) state.SkipWithError("the busy level lost trains");
 }
 BENCHMARK(BM_BusyLevelSave)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+// What saving "save.dat" costs the frame that saves (the record built and handed to the writer
+// thread), and with Arg 1 the same followed by the wait for the disk, as the save cost the frame
+// when it was written there.
+void BM_SaveDatOnTheFrame(benchmark::State& state) {
+    BusyLevel level;
+    const bool waitForDisk = state.range(0) == 1;
+    for (auto _ : state) {
+        game::GameMoney::GetInstance().money += 1;
+        game::GameMoney::SaveFile();
+        if (waitForDisk) FlushDataFiles();
+        state.PauseTiming();
+        level.app->Frame();
+        if (!waitForDisk) FlushDataFiles();  // each timed save starts with an idle writer
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SaveDatOnTheFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 void BM_BusyLevelRestore(benchmark::State& state) {
     std::vector<uint8_t> file;

@@ -5,6 +5,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/change_count.h"
+#include "engine/core/data_writer.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
@@ -74,7 +75,10 @@ void App::HandleAppEvent(const AppEvent& e) {
             paused_ = p;
             if (Scene* s = Scene::Active()) s->BroadcastApplicationPause(p);
             // Going to the background is the last chance a phone gives to keep data.
-            if (p) PlayerPrefs::SaveIfChanged();
+            if (p) {
+                PlayerPrefs::SaveIfChanged();
+                FlushDataFiles();
+            }
             break;
         }
     }
@@ -201,6 +205,8 @@ void App::Shutdown() {
     PlayerPrefs::SaveIfChanged();
     recorder_.Close();
     SceneManager::Unload();
+    // The data is on disk before the process may be killed.
+    FlushDataFiles();
 }
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/data_writer.h"
+
 namespace engine {
 
 namespace {
@@ -33,6 +35,7 @@ void SetAtomicWriteFailAfterForTests(long long bytes) {
 }
 
 FileRead ReadRegularFile(const std::string& path, size_t maxBytes) {
+    WaitForDataFileWrites(path);
     FileRead r;
     // Non-blocking, so that a pipe or a device in the file's place never holds the game up; the
     // flag means nothing for the regular files that are read.
@@ -164,6 +167,7 @@ FileResult WriteFileAtomic(const std::string& path, std::span<const uint8_t> byt
 }
 
 bool FileExists(const std::string& path) {
+    WaitForDataFileWrites(path);
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
 }

@@ -8,7 +8,8 @@
 // file. On failure the target is untouched and the temporary file is removed.
 //
 // The player's files go through data_file.h, which adds the backup generation, damaged-file
-// handling and the messages on top of these.
+// handling and the messages on top of these. Reads and FileExists of a file that the writer
+// thread (data_writer.h) still has to write, remove or back up wait for it first.
 
 #include <cstdint>
 #include <optional>

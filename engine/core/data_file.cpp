@@ -13,6 +13,8 @@
 #include <mutex>
 #include <set>
 
+#include "engine/core/data_writer.h"
+
 namespace engine {
 
 namespace {
@@ -22,9 +24,10 @@ struct Bookkeeping {
     std::set<std::string> protectedFiles;  // damaged, could not be moved aside
     std::map<std::string, bool> failing;   // the last write of the file failed (and was said)
 };
+// Never destroyed: the writer thread's last writes at exit still report through it.
 Bookkeeping& Books() {
-    static Bookkeeping b;
-    return b;
+    static Bookkeeping* b = new Bookkeeping;
+    return *b;
 }
 
 int g_lockFd = -1;
@@ -106,6 +109,8 @@ void ReportWrite(const std::string& path, const FileResult& r) {
 }  // namespace
 
 DataFileRead ReadDataFile(const std::string& path, const DataFileCheck& check, size_t maxBytes) {
+    // What was just saved is what is read back.
+    FlushDataFiles();
     DataFileRead out;
     std::string why;
     std::vector<uint8_t> mainBytes;

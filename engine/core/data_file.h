@@ -15,7 +15,8 @@
 //   more, not at every attempt.
 //
 // Both calls block on the disk and may run on any thread, one call per file at a time; they share
-// nothing but their own locked bookkeeping, so the writing can move to a writer thread.
+// nothing but their own locked bookkeeping. The game saves through data_writer.h, whose thread
+// calls WriteDataFile; ReadDataFile first waits for what that thread still has to write.
 
 #include <cstdint>
 #include <functional>

@@ -10,6 +10,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/data_file.h"
+#include "engine/core/data_writer.h"
 
 namespace engine {
 
@@ -148,10 +149,10 @@ bool PlayerPrefs::Save() {
         if (auto* str = std::get_if<std::string>(&v)) j["string"][k] = *str;
     }
     // A failure is said by the file layer, once until saving works again.
-    FileResult r = WriteDataFile(
+    const bool ok = SaveDataFile(
         FilePath(), j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
-    if (r.ok) S().dirty = false;
-    return r.ok;
+    if (ok) S().dirty = false;
+    return ok;
 }
 
 bool PlayerPrefs::SaveIfChanged() {

@@ -14,7 +14,7 @@
 namespace engine {
 
 namespace {
-constexpr int kAtlasStart = 1024;
+constexpr int kAtlasStart = 512;
 constexpr int kAtlasMax = 4096;
 constexpr int kPad = 1;  // empty pixels around each glyph so filtering never bleeds
 

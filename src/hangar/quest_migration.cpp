@@ -4,6 +4,7 @@
 #include "engine/core/application.h"
 #include "engine/core/atomic_file.h"
 #include "engine/core/data_file.h"
+#include "engine/core/data_writer.h"
 #include "hangar/quest_train_info.h"
 
 namespace game {
@@ -64,11 +65,12 @@ std::optional<std::vector<std::string>> QuestTrainInfoFromOldToNewFormat::ReadOl
 bool QuestTrainInfoFromOldToNewFormat::CheckAndCopyFromOldToNew() {
     const std::string oldCurrent = engine::Application::DataFile(kOldCurrent);
     const std::string oldPrevious = engine::Application::DataFile(kOldPrevious);
+    engine::FlushDataFiles();
     if (!NonEmpty(oldCurrent)) return false;
     if (NonEmpty(QuestTrainInfo::destination_new())) {
         // Converted before, and the old files outlived it: the new file holds the progress.
-        engine::RemoveDataFile(oldCurrent);
-        engine::RemoveDataFile(oldPrevious);
+        engine::RemoveDataFileLater(oldCurrent);
+        engine::RemoveDataFileLater(oldPrevious);
         return false;
     }
     auto current = ReadOld(oldCurrent);
@@ -82,9 +84,10 @@ bool QuestTrainInfoFromOldToNewFormat::CheckAndCopyFromOldToNew() {
     }
     QuestTrainInfo::questProgress = std::move(p);
     // Only once the new file is on disk may the old ones go.
-    if (!QuestTrainInfo::Serialize()) return true;
-    engine::RemoveDataFile(oldCurrent);
-    if (hasPrevious) engine::RemoveDataFile(oldPrevious);
+    if (!QuestTrainInfo::Serialize() || !engine::FlushDataFile(QuestTrainInfo::destination_new()))
+        return true;
+    engine::RemoveDataFileLater(oldCurrent);
+    if (hasPrevious) engine::RemoveDataFileLater(oldPrevious);
     return false;
 }
 

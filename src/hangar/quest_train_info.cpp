@@ -5,6 +5,7 @@
 #include "engine/core/application.h"
 #include "engine/core/atomic_file.h"
 #include "engine/core/data_file.h"
+#include "engine/core/data_writer.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/prefs/player_prefs.h"
@@ -158,7 +159,7 @@ bool QuestTrainInfo::Serialize() {
 void QuestTrainInfo::InitDefault() {
     questProgress.reset();
     questTrainsInfo.reset();
-    engine::RemoveDataFile(destination_new());
+    engine::RemoveDataFileLater(destination_new());
 }
 
 std::string QuestTrainInfo::GetCurrentNameOfTrain() {

@@ -7,6 +7,7 @@
 #include "engine/core/application.h"
 #include "engine/core/atomic_file.h"
 #include "engine/core/data_file.h"
+#include "engine/core/data_writer.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -162,6 +163,7 @@ bool LevelSerializer::Serialize(startup& st) {
 
 bool LevelSerializer::UnSerialize(startup& st) {
     const std::string path = destination();
+    engine::FlushDataFiles();
     if (!engine::FileExists(path)) return false;
     // Only into an empty level, as at the level start: a refused restore clears the registries.
     if (ListOfCities::maxExistingCity != 0 || !ListOfRails::GetInstance()->railsQuarter.empty() ||
@@ -201,10 +203,11 @@ bool LevelSerializer::UnSerialize(startup& st) {
 }
 
 void LevelSerializer::RemoveLevelSave() {
-    engine::RemoveDataFile(destination());
+    engine::RemoveDataFileLater(destination());
 }
 
 bool LevelSerializer::isExist() {
+    engine::FlushDataFiles();
     std::error_code ec;
     const auto size = std::filesystem::file_size(destination(), ec);
     return !ec && size > 0;

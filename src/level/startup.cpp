@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/data_writer.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
@@ -78,6 +79,7 @@ void startup::Start() {
     GameMoney& gm = GameMoney::GetInstance();
     // A brand-new profile has no start money recorded yet (the hangar records it between
     // levels): without this, its first restart would begin with nothing.
+    engine::FlushDataFiles();
     if (!std::filesystem::exists(GameMoney::destination())) gm.SaveMoneyOnBegLevelAndSaveFile();
     // The first level never resumes a save.
     if (gm.level > 1 && LevelSerializer::UnSerialize(*this)) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/data_file.h"
+#include "engine/core/data_writer.h"
 #include "engine/core/time.h"
 
 namespace game {
@@ -87,7 +88,7 @@ void LocalGameServices::Save() const {
     j["achievements"] = nlohmann::json::object();
     for (const auto& [id, st] : achievements_)
         j["achievements"][id] = StateName(st);
-    engine::WriteDataFile(config_.path, j.dump(2) + "\n");
+    engine::SaveDataFile(config_.path, j.dump(2) + "\n");
 }
 
 void LocalGameServices::Authenticate(Answer done) {

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/application.h"
-#include "engine/core/data_file.h"
+#include "engine/core/data_writer.h"
 
 namespace game {
 
@@ -44,7 +44,7 @@ class DesktopNotifications : public INotifications {
         }
         const std::string path = engine::Application::DataFile(kNotificationsFile);
         // A failure is said by the file layer.
-        engine::WriteDataFile(path, list.dump(2) + "\n");
+        engine::SaveDataFile(path, list.dump(2) + "\n");
     }
 
     std::vector<ScheduledNotification> pending_;

@@ -1,5 +1,6 @@
 #include "platform/nrbf/file.h"
 
+#include "engine/core/data_writer.h"
 #include "platform/nrbf/writer.h"
 
 namespace nrbf {
@@ -7,8 +8,8 @@ namespace nrbf {
 Status SaveFile(const std::string& path, const Document& doc) {
     auto bytes = Write(doc);
     if (!bytes) return Status::Fail(bytes.error() + " (" + path + ")");
-    engine::FileResult written = engine::WriteDataFile(path, *bytes);
-    if (!written.ok) return Status::Fail(written.error);
+    if (!engine::SaveDataFile(path, std::move(*bytes)))
+        return Status::Fail("the last save of " + path + " failed; saving it again");
     return Status::Ok();
 }
 

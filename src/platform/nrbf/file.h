@@ -1,6 +1,7 @@
 #pragma once
-// Save files on disk, through the data-file layer (engine/core/data_file.h): saving goes through
-// a temporary file and a rename and keeps the previous file as the backup, so a crash mid-save
+// Save files on disk, through the data-file layer (engine/core/data_file.h): saving hands the
+// document's bytes to the writer thread (engine/core/data_writer.h), which goes through a
+// temporary file and a rename and keeps the previous file as the backup, so a crash mid-save
 // leaves the previous save intact; reading keeps a damaged file aside and falls back on the
 // backup.
 
@@ -14,6 +15,8 @@
 
 namespace nrbf {
 
+// Fails when the document cannot be written as bytes, or when the last write of path failed
+// (this one is queued all the same).
 Status SaveFile(const std::string& path, const Document& doc);
 
 // Reads any file as a document (the dump tool); nothing is moved or said.

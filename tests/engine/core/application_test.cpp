@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "engine/core/application.h"
 #include "engine/core/component.h"
+#include "engine/core/data_writer.h"
 #include "engine/resources/resources.h"
 #include "support/test_app.h"
 
@@ -41,6 +45,40 @@ TEST(Application, PauseResumeAndQuitReachComponentsOnce) {
     t.scene().CreateObject("c")->AddComponent<Catch>()->out = &copy;
     t.app->Shutdown();
     EXPECT_EQ(copy, (std::vector<std::string>{"quit"}));
+}
+
+TEST(Application, GoingToTheBackgroundAndQuittingWaitForTheSavesToReachTheDisk) {
+    // Each event saves a few large files; the writer thread cannot have finished them unless
+    // the loop waited for it.
+    struct Saver : Component {
+        std::string dir;
+        void SaveAll(char letter) {
+            for (int i = 0; i < 8; ++i)
+                SaveDataFile(dir + "/f" + std::to_string(i),
+                             std::vector<uint8_t>(1 << 20, static_cast<uint8_t>(letter)));
+        }
+        void OnApplicationPause(bool p) override {
+            if (p) SaveAll('P');
+        }
+        void OnApplicationQuit() override { SaveAll('Q'); }
+    };
+    // Read past the file layer, which would itself wait for the writer.
+    auto allAre = [](const std::string& dir, char letter) {
+        for (int i = 0; i < 8; ++i) {
+            std::ifstream in(dir + "/f" + std::to_string(i), std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), {});
+            if (bytes.size() != (1u << 20) || bytes.back() != letter) return false;
+        }
+        return true;
+    };
+    TestApp t;
+    const std::string dir = t.data.path();
+    t.scene().CreateObject("saver")->AddComponent<Saver>()->dir = dir;
+    t.backend->SendApp({AppEvent::Type::Pause, 0, 0});
+    t.Frames(1);
+    EXPECT_TRUE(allAre(dir, 'P'));
+    t.app->Shutdown();
+    EXPECT_TRUE(allAre(dir, 'Q'));
 }
 
 TEST(Application, OnlyWebAndStoreLinksOpen) {

@@ -7,6 +7,7 @@
 #include "engine/core/application.h"
 #include "engine/core/atomic_file.h"
 #include "engine/core/data_file.h"
+#include "engine/core/data_writer.h"
 #include "engine/prefs/player_prefs.h"
 #include "support/test_app.h"
 
@@ -28,6 +29,7 @@ class PrefsTest : public ::testing::Test {
         PlayerPrefs::Reload();
     }
     void WriteRaw(const std::string& text) {
+        FlushDataFiles();
         std::ofstream(dir.File("prefs.json")) << text;
         PlayerPrefs::Reload();
     }
@@ -104,6 +106,7 @@ TEST_F(PrefsTest, DamagedFilesGiveDefaultsAndAreKeptAside) {
 TEST_F(PrefsTest, ADamagedFileFallsBackOnTheBackup) {
     PlayerPrefs::SetInt("Music", 0);
     ASSERT_TRUE(PlayerPrefs::Save());
+    FlushDataFiles();  // two saves at different times: two generations
     PlayerPrefs::SetInt("Music", 1);
     ASSERT_TRUE(PlayerPrefs::Save());
     EXPECT_NE(ReadFileText(dir.File("prefs.json.bak"))->find("\"Music\": 0"), std::string::npos);
@@ -122,8 +125,12 @@ TEST_F(PrefsTest, AFailedWriteLeavesTheOldFileWholeAndIsSaidOnce) {
         PlayerPrefs::SetString("filler" + std::to_string(i), "x");
     SetAtomicWriteFailAfterForTests(10);  // the disk fills up after 10 bytes
     testing::internal::CaptureStderr();
-    for (int i = 0; i < 5; ++i)
-        EXPECT_FALSE(PlayerPrefs::Save());
+    for (int i = 0; i < 5; ++i) {
+        // The writer thread tells a failure to the saves after it.
+        const bool told = !PlayerPrefs::Save();
+        FlushDataFiles();
+        EXPECT_EQ(told, i > 0) << i;
+    }
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(said, "railwright: not saved: cannot write " + dir.File("prefs.json") +
                         ": No space left on device (said once; saving it goes on being tried)\n");

@@ -17,6 +17,7 @@
 
 #include "engine/core/atomic_file.h"
 #include "engine/core/component.h"
+#include "engine/core/data_writer.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
@@ -43,6 +44,12 @@
 #include "trains/rail_code.h"
 
 namespace {
+
+// The disk as the writer thread leaves it once it has written what was saved.
+bool OnDisk(const std::string& path) {
+    engine::FlushDataFiles();
+    return std::filesystem::exists(path);
+}
 
 namespace fs = std::filesystem;
 using game::ColorOfTrain;
@@ -260,8 +267,8 @@ TEST_F(LevelSave, ABusyLevelComesBackExactlyAsItWasLeft) {
     Reload();
     if (HasFatalFailure()) return;
     EXPECT_TRUE(st()->bHasSave);
-    EXPECT_FALSE(fs::exists(SavePath())) << "a save is used once";
-    EXPECT_FALSE(fs::exists(BadPath()));
+    EXPECT_FALSE(OnDisk(SavePath())) << "a save is used once";
+    EXPECT_FALSE(OnDisk(BadPath()));
     ExpectSameSerial(before, after);
     EXPECT_EQ(statesBefore, statesAfter);
     EXPECT_EQ(bitsAfter, 4) << "Green's countdown keeps its bit";
@@ -353,14 +360,14 @@ TEST_F(LevelSave, ASaveIsUsedOnceAndLevelOneNeverRestores) {
     money().level = 1;
     Reload();
     EXPECT_FALSE(st()->bHasSave);
-    EXPECT_TRUE(fs::exists(SavePath())) << "the first level does not even look at it";
+    EXPECT_TRUE(OnDisk(SavePath())) << "the first level does not even look at it";
 }
 
 TEST_F(LevelSave, ALevelWithoutAGoalWritesNothing) {
     money().ResetGoal();
     EXPECT_FALSE(LevelSerializer::GetSerial(*st()));
     EXPECT_FALSE(LevelSerializer::Serialize(*st()));
-    EXPECT_FALSE(fs::exists(SavePath()));
+    EXPECT_FALSE(OnDisk(SavePath()));
 }
 
 // ---- when the file is written and deleted, through the level scene controller ----
@@ -387,13 +394,15 @@ TEST_F(LevelSave, TheControllersWaysOutWriteOrDeleteTheFile) {
     for (const Way& w : ways) {
         ASSERT_TRUE(money().hasGoal()) << w.name;
         // A stale save from earlier, or none.
+        engine::FlushDataFiles();
         engine::WriteFileAtomic(SavePath(), std::string("stale"));
         engine::WriteFileAtomic(SavePath() + ".bak", std::string("older"));
         if (w.written) fs::remove(SavePath());
         w.act();
-        EXPECT_EQ(fs::exists(SavePath()), w.written) << w.name;
+        engine::FlushDataFiles();
+        EXPECT_EQ(OnDisk(SavePath()), w.written) << w.name;
         if (!w.written) {
-            EXPECT_FALSE(fs::exists(SavePath() + ".bak")) << w.name;
+            EXPECT_FALSE(OnDisk(SavePath() + ".bak")) << w.name;
         }
         if (w.written) {
             EXPECT_TRUE(LevelSerializer::isExist()) << w.name;
@@ -426,7 +435,7 @@ TEST_F(LevelSave, LeavingForTheHangarSavesAndWhileThereIsNoHangarComesStraightBa
     app.Seconds(1.5);
     ASSERT_EQ(scenesBuilt, built + 1);
     EXPECT_TRUE(restored);
-    EXPECT_FALSE(fs::exists(SavePath()));
+    EXPECT_FALSE(OnDisk(SavePath()));
     EXPECT_NE(Piece(3, 4, 315, false), nullptr);
     ExpectSameSerial(before, after);
 }
@@ -435,8 +444,8 @@ TEST_F(LevelSave, BetweenLevelsTheBackgroundWritesOnlyTheProgress) {
     money().ResetGoal();
     app.backend->SendApp({engine::AppEvent::Type::Pause});
     app.Frames(1);
-    EXPECT_FALSE(fs::exists(SavePath()));
-    EXPECT_TRUE(fs::exists(GameMoney::destination()));
+    EXPECT_FALSE(OnDisk(SavePath()));
+    EXPECT_TRUE(OnDisk(GameMoney::destination()));
 }
 
 // ---- damaged files ----
@@ -541,7 +550,7 @@ TEST_F(LevelSave, ADamagedFileStartsTheLevelAfreshAndIsKeptAsBad) {
         EXPECT_EQ(ListOfCities::maxExistingCity, 2);
         EXPECT_EQ(Piece(3, 4, 315, false), nullptr);
         EXPECT_TRUE(ListOfTrains::GetInstance()->listOfTrains.empty());
-        EXPECT_FALSE(fs::exists(SavePath()));
+        EXPECT_FALSE(OnDisk(SavePath()));
         EXPECT_EQ(engine::ReadFileBytes(BadPath()).value_or(std::vector<uint8_t>{1, 2, 3}),
                   c.bytes);
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
@@ -560,8 +569,8 @@ TEST_F(LevelSave, ADamagedFileWithAWholeBackupRestoresTheBackup) {
     EXPECT_TRUE(st()->bHasSave);
     EXPECT_NE(Piece(3, 4, 315, false), nullptr);
     EXPECT_EQ(engine::ReadFileBytes(BadPath()).value_or(std::vector<uint8_t>{}), torn);
-    EXPECT_FALSE(fs::exists(SavePath())) << "used once, backup or not";
-    EXPECT_FALSE(fs::exists(SavePath() + ".bak"));
+    EXPECT_FALSE(OnDisk(SavePath())) << "used once, backup or not";
+    EXPECT_FALSE(OnDisk(SavePath() + ".bak"));
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
@@ -573,7 +582,7 @@ TEST_F(LevelSave, AnEmptyFileWithoutBackupIsNoSave) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_FALSE(st()->bHasSave);
     EXPECT_EQ(ListOfCities::maxExistingCity, 2);
-    EXPECT_FALSE(fs::exists(BadPath()));
+    EXPECT_FALSE(OnDisk(BadPath()));
 }
 
 TEST_F(LevelSave, AFileWithoutCitiesIsDeletedAndTheLevelStartsAfresh) {
@@ -584,8 +593,8 @@ TEST_F(LevelSave, AFileWithoutCitiesIsDeletedAndTheLevelStartsAfresh) {
     Reload();
     EXPECT_FALSE(st()->bHasSave);
     EXPECT_EQ(ListOfCities::maxExistingCity, 2);
-    EXPECT_FALSE(fs::exists(SavePath()));
-    EXPECT_FALSE(fs::exists(BadPath()));
+    EXPECT_FALSE(OnDisk(SavePath()));
+    EXPECT_FALSE(OnDisk(BadPath()));
 }
 
 TEST_F(LevelSave, WaitingTrainsOfMissingCitiesAndNegativeCountsBecomeZero) {

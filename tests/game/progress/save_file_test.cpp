@@ -17,6 +17,7 @@
 
 #include "engine/core/atomic_file.h"
 #include "engine/core/data_file.h"
+#include "engine/core/data_writer.h"
 #include "engine/prefs/player_prefs.h"
 #include "platform/nrbf/reader.h"
 #include "platform/nrbf/view.h"
@@ -58,6 +59,7 @@ std::vector<uint8_t> SaveBytes(int32_t level, int32_t money) {
 }
 
 void Put(const std::string& path, const std::vector<uint8_t>& bytes) {
+    engine::FlushDataFiles();  // damage lands after the saves before it
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
 }
@@ -250,6 +252,8 @@ TEST_F(SaveFileTest, OneBackupGenerationSurvivesADamagedFile) {
     for (int32_t level : {5, 6, 7}) {
         g.level = level;
         ASSERT_TRUE(GameMoney::SaveFile());
+        // Saves that wait together are one generation; these are saves at different times.
+        engine::FlushDataFiles();
     }
     GameMoney::Clear();
     EXPECT_EQ(GameMoney::GetInstance().level, 7);
@@ -269,6 +273,7 @@ TEST_F(SaveFileTest, OneBackupGenerationSurvivesADamagedFile) {
     // Two more saves: the first makes the file again, the second makes that one the backup.
     GameMoney::GetInstance().level = 8;
     ASSERT_TRUE(GameMoney::SaveFile());
+    engine::FlushDataFiles();
     GameMoney::Clear();
     EXPECT_EQ(GameMoney::GetInstance().level, 8);
     GameMoney::GetInstance().level = 9;
@@ -359,6 +364,7 @@ class SmallDisk : public SaveFileTest {
             engine::PlayerPrefs::SetInt("Rate2Time", 1000 + i);
             engine::PlayerPrefs::Save();
         }
+        engine::FlushDataFiles();  // the writer thread says what happened
         return testing::internal::GetCapturedStderr();
     }
     static long Count(const std::string& said, const std::string& what) {

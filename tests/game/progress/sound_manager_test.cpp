@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/audio/audio_test_support.h"
+#include "engine/core/data_writer.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
@@ -95,7 +96,10 @@ class SoundTest : public ::testing::Test {
             ->GetComponent<engine::ui::Toggle>();
     }
     engine::AudioSource& music() { return *manager->audSourceMusic; }
-    bool PrefsOnDisk() const { return std::filesystem::exists(PlayerPrefs::FilePath()); }
+    bool PrefsOnDisk() const {
+        engine::FlushDataFiles();
+        return std::filesystem::exists(PlayerPrefs::FilePath());
+    }
     static int StoredInt(const char* key) {
         PlayerPrefs::Reload();
         return PlayerPrefs::GetInt(key, -1);
@@ -207,6 +211,7 @@ TEST_F(SoundTest, TheEffectsSwitchWritesEveryTime) {
     Switch("ToggleSound")->SetIsOn(true);
     EXPECT_FALSE(SoundManager::s_bSound);
     EXPECT_EQ(StoredInt("Sound"), 0);
+    engine::FlushDataFiles();
     std::filesystem::remove(PlayerPrefs::FilePath());
     manager->OnCheckSound(true);
     EXPECT_TRUE(PrefsOnDisk());

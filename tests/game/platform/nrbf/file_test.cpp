@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/core/atomic_file.h"
+#include "engine/core/data_writer.h"
 #include "nrbf_test_util.h"
 #include "platform/nrbf/file.h"
 
@@ -59,9 +60,14 @@ TEST_F(NrbfFile, LoadErrorsNameTheFile) {
 
 TEST_F(NrbfFile, FailedSaveKeepsThePreviousSave) {
     ASSERT_TRUE(nrbf::SaveFile(Path("progress.dat"), Progress(100)).ok());
+    ASSERT_TRUE(engine::FlushDataFile(Path("progress.dat")));
 
     engine::SetAtomicWriteFailAfterForTests(10);  // the disk fills up mid-write
-    EXPECT_FALSE(nrbf::SaveFile(Path("progress.dat"), Progress(999)).ok());
+    EXPECT_TRUE(nrbf::SaveFile(Path("progress.dat"), Progress(999)).ok()) << "queued";
+    EXPECT_FALSE(engine::FlushDataFile(Path("progress.dat")));
+    EXPECT_FALSE(nrbf::SaveFile(Path("progress.dat"), Progress(999)).ok())
+        << "the next save hears of the failure";
+    EXPECT_FALSE(engine::FlushDataFile(Path("progress.dat")));
     engine::SetAtomicWriteFailAfterForTests(-1);
 
     nrbf::Document bad;
