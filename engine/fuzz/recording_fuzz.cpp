@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (static_cast<int>(e.type) > static_cast<int>(engine::InputEvent::Type::Text))
                 std::abort();
         for (const auto& a : f.app)
-            if (static_cast<int>(a.type) > static_cast<int>(engine::AppEvent::Type::Resume))
+            if (static_cast<int>(a.type) > static_cast<int>(engine::AppEvent::Type::Expose))
                 std::abort();
     }
 
