@@ -36,8 +36,8 @@ story() {  # story <name> <language code> <level> <taps> <wait>
 
 # level, taps, seconds after each tap
 for lang in en ru; do
-  for spec in "1 2 3" "2 0 0" "3 1 2" "4 3 1" "5 2 10" "6 0 0" "7 0 0" "8 0 0"; do
-    read -r level taps wait <<<"$spec"
+  for shot in "1 2 3" "2 0 0" "3 1 2" "4 3 1" "5 2 10" "6 0 0" "7 0 0" "8 0 0"; do
+    read -r level taps wait <<<"$shot"
     echo "== level $level, $lang"
     story "story-level$level-$lang" "$lang" "$level" "$taps" "$wait"
     expect_size 1280 720

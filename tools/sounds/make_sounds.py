@@ -101,12 +101,12 @@ RHYTHMS = {
 
 
 class Song:
-    def __init__(self, spec):
-        self.spec = spec
-        self.rng = random.Random(spec["seed"])
-        self.beats = spec["metre"]
+    def __init__(self, tune):
+        self.tune = tune
+        self.rng = random.Random(tune["seed"])
+        self.beats = tune["metre"]
         self.bar = PPQ * self.beats
-        self.tonic = 60 + NAMES[spec["key"]]
+        self.tonic = 60 + NAMES[tune["key"]]
         if self.tonic > 65:
             self.tonic -= 12
 
@@ -149,9 +149,9 @@ class Song:
         return notes
 
     def compose(self):
-        spec = self.spec
-        prog = spec["progression"]  # chord roots (scale degrees) of an 8-bar section
-        bridge = spec["bridge"]
+        tune = self.tune
+        prog = tune["progression"]  # chord roots (scale degrees) of an 8-bar section
+        bridge = tune["bridge"]
         phrase_a = self.melody_phrase(prog[:4])
         phrase_a2 = self.melody_phrase(prog[4:])
         phrase_b = self.melody_phrase(bridge[:4])
@@ -169,17 +169,17 @@ class Song:
         sections.append(("outro", prog[:3] + [0], None))
 
         tempo = Track()
-        tempo.meta(0, 0x51, struct.pack(">I", int(60_000_000 / spec["bpm"]))[1:])
+        tempo.meta(0, 0x51, struct.pack(">I", int(60_000_000 / tune["bpm"]))[1:])
         tempo.meta(0, 0x58, bytes([self.beats, 2, 24, 8]))
         melody, harmony, bass, drums = Track(), Track(), Track(), Track()
-        for ch, trk, prg, vol in [(0, melody, spec["lead"], 96), (1, harmony, spec["chords"], 78),
-                                  (2, bass, spec["bass"], 96)]:
+        for ch, trk, prg, vol in [(0, melody, tune["lead"], 96), (1, harmony, tune["chords"], 78),
+                                  (2, bass, tune["bass"], 96)]:
             trk.program(0, ch, prg)
             trk.control(0, ch, 7, vol)
             trk.control(0, ch, 91, 52)  # reverb
             trk.control(0, ch, 10, [64, 46, 64][ch])
-        if "counter" in spec:
-            harmony.program(0, 3, spec["counter"])
+        if "counter" in tune:
+            harmony.program(0, 3, tune["counter"])
             harmony.control(0, 3, 7, 70)
             harmony.control(0, 3, 91, 60)
             harmony.control(0, 3, 10, 84)
@@ -195,7 +195,7 @@ class Song:
                 self.bass_bar(bass, tick, root)
                 if name not in ("intro", "outro") or bar_index > 0:
                     self.drum_bar(drums, tick, soft, name == "outro" and bar_index == 3)
-                if "counter" in spec and name == "B":
+                if "counter" in tune and name == "B":
                     root_pitch = self.scale_pitch(root + 4, 1)
                     harmony.note(tick, self.bar - 20, 3, root_pitch, 58)
                 tick += self.bar
@@ -212,7 +212,7 @@ class Song:
         return [tempo, melody, harmony, bass, drums], end
 
     def chords_bar(self, trk, tick, root, soft):
-        style = self.spec["chord_style"]
+        style = self.tune["chord_style"]
         tones = [self.scale_pitch(d) for d in self.chord_degrees(root)]
         vel = 52 if soft else 62
         beat = PPQ
@@ -241,7 +241,7 @@ class Song:
             trk.note(tick, beat * 2 - 40, 2, r, 92)
             trk.note(tick + 2 * beat, beat - 40, 2, fifth, 78)
         else:
-            pattern = self.spec.get("bass_pattern", "walk")
+            pattern = self.tune.get("bass_pattern", "walk")
             if pattern == "walk":
                 for b, p in enumerate([r, r + 4 if root in (0, 3, 4) else r + 3, fifth, r + 12]):
                     trk.note(tick + b * beat, beat - 40, 2, p, 90 if b == 0 else 76)
@@ -252,7 +252,7 @@ class Song:
 
     def drum_bar(self, trk, tick, soft, last):
         beat = PPQ
-        kit = self.spec["drums"]
+        kit = self.tune["drums"]
         scale = 0.7 if soft else 1.0
         if last:
             trk.note(tick, beat, 9, 36, 70 * scale)
@@ -434,12 +434,12 @@ def encode(wav, ogg, quality):
 
 def make_music(out_dir, work):
     os.makedirs(out_dir, exist_ok=True)
-    for spec in SONGS:
-        song = Song(spec)
+    for tune in SONGS:
+        song = Song(tune)
         tracks, _ = song.compose()
-        mid = os.path.join(work, f"music{spec['name']}.mid")
-        raw = os.path.join(work, f"music{spec['name']}_raw.wav")
-        wav = os.path.join(work, f"music{spec['name']}.wav")
+        mid = os.path.join(work, f"music{tune['name']}.mid")
+        raw = os.path.join(work, f"music{tune['name']}_raw.wav")
+        wav = os.path.join(work, f"music{tune['name']}.wav")
         write_midi(mid, tracks, PPQ)
         run("fluidsynth", "-ni", "-q", "-g", "0.6", "-r", str(RATE), "-F", raw, SOUND_FONT, mid)
         # Trim the render's silent tail, let the last chord fade, and bring the track to the
@@ -450,9 +450,9 @@ def make_music(out_dir, work):
         peak, rms, _ = levels(trim)
         gain = min(MUSIC_RMS_DB - rms, PEAK_LIMIT_DB - peak)
         run("sox", trim, wav, "fade", "t", "0.05", "-0", "2.5", "gain", f"{gain:.2f}")
-        encode(wav, os.path.join(out_dir, f"{spec['name']}.ogg"), -1)
+        encode(wav, os.path.join(out_dir, f"{tune['name']}.ogg"), -1)
         p, r, length = levels(wav)
-        print(f"Music/{spec['name']}: {length:6.1f} s, {spec['bpm']} bpm in {spec['key']}, "
+        print(f"Music/{tune['name']}: {length:6.1f} s, {tune['bpm']} bpm in {tune['key']}, "
               f"peak {p:5.1f} dB, RMS {r:5.1f} dB")
 
 
