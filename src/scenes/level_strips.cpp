@@ -4,11 +4,11 @@
 
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
-#include "engine/render/camera.h"
-#include "engine/ui/canvas_scaler.h"
 #include "engine/core/transform.h"
+#include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/default_controls.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"

@@ -191,8 +191,9 @@ void BuildUiSizeSwitches(engine::Scene& s, engine::Transform* box) {
         engine::ui::Text* label = engine::ui::CreateText(s, "Label", t->transform(), Vector2(0), "",
                                                          kSizes[i].fontSize, kInk);
         label->rectTransform()->Stretch();
-        label->rectTransform()->SetOffsetMin(Vector2(6, 6));
-        label->rectTransform()->SetOffsetMax(Vector2(-6, -4));
+        // One line high, so that a long word shrinks instead of breaking over two lines.
+        label->rectTransform()->SetOffsetMin(Vector2(4, 18));
+        label->rectTransform()->SetOffsetMax(Vector2(-4, -14));
         label->alignment = engine::TextAnchor::MiddleCenter;
         label->resizeTextForBestFit = true;
         label->resizeTextMinSize = 14;
@@ -248,8 +249,8 @@ void BuildKeyLegend(engine::Scene& s, engine::Transform* box) {
             name->SetText(kLines[i].cap);
         else
             name->gameObject()->AddComponent<LocalizedText>()->SetPhrase(kLines[i].cap);
-        engine::ui::Text* action = engine::ui::CreateText(
-            s, "TextAction", legend->transform(), Vector2(0), "", 22, kInk);
+        engine::ui::Text* action =
+            engine::ui::CreateText(s, "TextAction", legend->transform(), Vector2(0), "", 22, kInk);
         Anchor(action->rectTransform(), Vector2(0, 1), Vector2(kCapWidth + 12, -top),
                Vector2(kRightWidth - kCapWidth - 12, kLineHeight));
         action->alignment = engine::TextAnchor::MiddleLeft;

@@ -13,7 +13,8 @@
 //   "KeyLegend"                        what the keys do (Space, 1-6, Esc, F11, the wheel);
 //   "ButtonCloseSettings"              hides the screen again.
 // Sound, language and the game services stand in the left column, the size and the keys in the
-// right one. It starts hidden. Every label is a phrase, so the screen follows the language it switches to.
+// right one. It starts hidden. Every label is a phrase, so the screen follows the language it
+// switches to.
 
 #include "engine/core/scene.h"
 

@@ -29,10 +29,11 @@ window_geometry() {
     /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
     END { if (w != "") printf "%sx%s+%s+%s", w, h, x, y }' || true
 }
-# Waits (up to 10 s) until the running game's window has geometry matching $1 (a regex).
+# Waits (up to 30 s: software GL draws the whole screen slowly) until the running game's window
+# has geometry matching $1 (a regex).
 wait_for_window() {
   local g=""
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     g=$(window_geometry)
     [[ "$g" =~ $1 ]] && { echo "$g"; return 0; }
     sleep 0.1
@@ -43,6 +44,8 @@ wait_for_window() {
 pref() { grep -o "\"$2\": *-\?[0-9]*" "$1/prefs.json" | grep -o -- '-\?[0-9]*$' || true; }
 
 echo "== F11"
+# Without multisampling software GL keeps up with the whole screen.
+export RAILWRIGHT_MSAA=0
 data="$work/data-f11"
 mkdir -p "$data"
 # A recording of a 960 x 540 window: the fade-in, F11, and later (if asked) F11 again.
@@ -52,7 +55,7 @@ f11_recording() {  # f11_recording presses
   local n
   for n in $(seq 1 "$1"); do
     echo "f 0.1"; echo "i 3 0 0 $F11"; echo "f 0.1"; echo "i 4 0 0 $F11"
-    for _ in $(seq 1 150); do echo "f 0.02"; done
+    for _ in $(seq 1 60); do echo "f 0.02"; done
   done
 }
 # F11 twice: the whole screen, then the window again at its size.
@@ -100,6 +103,7 @@ if g=$(wait_for_window '^1000x600\+(69[0-9]|70[0-9])\+(23[0-9]|24[0-9])$'); then
 else _report fail "off screen: the window is $g"; fi
 wait "$game" || { echo "FAIL: railwright (off screen) failed"; cat "$work/off.err"; exit 1; }
 [ "$FAILED" -eq 0 ] || { echo "FAIL: the window's place and size"; exit 1; }
+unset RAILWRIGHT_MSAA
 
 # The settings screen: Escape, the pause menu's settings button, then (for small and large) the
 # size switch, each tapped at its place on the screen as it is then (pixels from the top left).
@@ -150,9 +154,12 @@ shoot_settings() {  # shoot_settings name switch-x-units|none
 for size in "1280 720" "2400 1080"; do
   read -r W H <<<"$size"
   echo "== settings at $W x $H"
-  shoot_settings "settings-normal-$W" none
-  shoot_settings "settings-small-$W" 244
-  shoot_settings "settings-large-$W" 516
+  # Three runs at a time: each is a few seconds of start-up and drawing.
+  pids=()
+  shoot_settings "settings-normal-$W" none & pids+=($!)
+  shoot_settings "settings-small-$W" 244 & pids+=($!)
+  shoot_settings "settings-large-$W" 516 & pids+=($!)
+  for pid in "${pids[@]}"; do wait "$pid" || exit 1; done
   s=$(canvas_scale); k=$(box_fit "$s")
   for which in small normal large; do
     image_use "$work/settings-$which-$W.png"

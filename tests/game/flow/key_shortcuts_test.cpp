@@ -114,8 +114,8 @@ TEST(KeyShortcuts, EachKeyActsAsATapOnItsButtonOnlyWhenAFingerCouldTapIt) {
         {"3: double speed", {}, Digit(3), "x2"},
         {"3 with the pause menu over the strip", pause, Digit(3), "pause x0"},
         {"3 on a button that does not respond",
-         [](LevelKeys& k) { k.Slot(LeftStripSlot::IncreaseSpeed)->interactable = false; },
-         Digit(3), "x1"},
+         [](LevelKeys& k) { k.Slot(LeftStripSlot::IncreaseSpeed)->interactable = false; }, Digit(3),
+         "x1"},
         {"3 on a hidden button",
          [](LevelKeys& k) { k.Slot(LeftStripSlot::IncreaseSpeed)->gameObject()->SetActive(false); },
          Digit(3), "x1"},
@@ -171,10 +171,8 @@ TEST(KeyShortcuts, NumberKeysPickTheRepairRowsCitiesWhileItIsOpen) {
 // the finger's drag goes on.
 TEST(KeyShortcuts, AKeyDuringATouchLeavesTheTouchAlone) {
     LevelKeys k;
-    const engine::Vector2 at = k.scene.railButtons[0]
-                                   ->GetComponent<engine::ui::RectTransform>()
-                                   ->worldRect()
-                                   .center();
+    const engine::Vector2 at =
+        k.scene.railButtons[0]->GetComponent<engine::ui::RectTransform>()->worldRect().center();
     k.app.backend->TouchDown(1, at);
     k.app.Frames(2);
     k.Key(KeyCode::Space);

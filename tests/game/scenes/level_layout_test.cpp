@@ -120,14 +120,15 @@ TEST_P(LevelLayoutUiSize, TheFieldAndTheStripsKeepTheirRules) {
     ExpectSixWholeButtonsOnEachStrip();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, LevelLayoutUiSize,
-    ::testing::Combine(::testing::ValuesIn(kShapes),
-                       ::testing::Values(game::UiSize::Small, game::UiSize::Large)),
-    [](const ::testing::TestParamInfo<std::tuple<Shape, game::UiSize>>& i) {
-        return std::string(std::get<0>(i.param).name) +
-               (std::get<1>(i.param) == game::UiSize::Small ? "Small" : "Large");
-    });
+INSTANTIATE_TEST_SUITE_P(Screens, LevelLayoutUiSize,
+                         ::testing::Combine(::testing::ValuesIn(kShapes),
+                                            ::testing::Values(game::UiSize::Small,
+                                                              game::UiSize::Large)),
+                         [](const ::testing::TestParamInfo<std::tuple<Shape, game::UiSize>>& i) {
+                             return std::string(std::get<0>(i.param).name) +
+                                    (std::get<1>(i.param) == game::UiSize::Small ? "Small"
+                                                                                 : "Large");
+                         });
 
 void LevelScreen::ExpectNoFieldCellUnderTheHudNorOffTheScreen() {
     for (const char* language : {"English", "Russian"}) {

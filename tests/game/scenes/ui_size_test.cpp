@@ -109,9 +109,8 @@ TEST(UiSize, TheSettingsSwitchesApplyTheSizeAtOnceAndKeepIt) {
     level.Tap("PanelSettings/Box/UiSizes/ToggleUiLarge");
     EXPECT_EQ(PlayerPrefs::GetInt(game::kUiScaleKey, -1), 2);
     // The open screen refits its box to the larger size at once.
-    const Rect box = level.Find("PanelSettings/Box")
-                         ->GetComponent<engine::ui::RectTransform>()
-                         ->worldRect();
+    const Rect box =
+        level.Find("PanelSettings/Box")->GetComponent<engine::ui::RectTransform>()->worldRect();
     EXPECT_GE(box.xMin(), 0);
     EXPECT_LE(box.xMax(), 1280);
     EXPECT_GE(box.yMin(), 0);
@@ -153,8 +152,8 @@ TEST_P(UiSizeScreens, EveryShownButtonOfTheLevelAndTheHangarStaysOnScreen) {
     {
         Level level(w, h, size);
         ExpectButtonsOnScreen(level.app.scene(), w, h, "level");
-        for (const char* panel :
-             {"PanelPause", "PanelSettings", "PanelNextLevel", "PanelGameOver", "PanelRestartLevel"}) {
+        for (const char* panel : {"PanelPause", "PanelSettings", "PanelNextLevel", "PanelGameOver",
+                                  "PanelRestartLevel"}) {
             engine::GameObject* g = level.Find(panel);
             ASSERT_NE(g, nullptr) << panel;
             g->SetActive(true);
