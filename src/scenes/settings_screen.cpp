@@ -126,10 +126,10 @@ Toggle* MuteSwitch(engine::Scene& s, const char* name, engine::Transform* box, f
     return t;
 }
 
-// A language switch of the group: green while it is the current language.
-Toggle* LanguageSwitch(engine::Scene& s, const char* name, engine::Transform* row, float x,
-                       const char* phrase) {
-    const Vector2 size(280, 92);
+// A switch of a group: a sand tile that turns green while it is the chosen one, with a phrase
+// as its label (bold labels keep their size; others shrink to one line where they must).
+Toggle* ChoiceSwitch(engine::Scene& s, const char* name, engine::Transform* row, float x,
+                     Vector2 size, const char* phrase, int fontSize, bool bold) {
     Toggle* t = TileToggle(s, name, row, size);
     Anchor(t->GetComponent<engine::ui::RectTransform>(), Vector2(0.5f), Vector2(x, 0), size);
     Image* chosen = Decoration(s, "Chosen", t->transform(), Vector2(0), kPrimary);
@@ -138,14 +138,36 @@ Toggle* LanguageSwitch(engine::Scene& s, const char* name, engine::Transform* ro
     chosen->rectTransform()->Stretch();
     t->graphic = chosen;
     engine::ui::Text* label =
-        engine::ui::CreateText(s, "Label", t->transform(), Vector2(0), "", 32, kInk);
+        engine::ui::CreateText(s, "Label", t->transform(), Vector2(0), "", fontSize, kInk);
     label->rectTransform()->Stretch();
-    label->rectTransform()->SetOffsetMin(Vector2(12, 8));
-    label->rectTransform()->SetOffsetMax(Vector2(-12, -4));
     label->alignment = engine::TextAnchor::MiddleCenter;
-    label->font = engine::Font::Default(true);
+    if (bold) {
+        label->rectTransform()->SetOffsetMin(Vector2(12, 8));
+        label->rectTransform()->SetOffsetMax(Vector2(-12, -4));
+        label->font = engine::Font::Default(true);
+    } else {
+        // One line high, so that a long word shrinks instead of breaking over two lines.
+        label->rectTransform()->SetOffsetMin(Vector2(4, 18));
+        label->rectTransform()->SetOffsetMax(Vector2(-4, -14));
+        label->resizeTextForBestFit = true;
+        label->resizeTextMinSize = 14;
+        label->resizeTextMaxSize = fontSize;
+    }
     label->gameObject()->AddComponent<LocalizedText>()->SetPhrase(phrase);
     return t;
+}
+
+// A heading (`top` units under the box's top) over a row for one group of switches (`rowTop`
+// under it), both centred x units from the box's middle.
+engine::ui::RectTransform* SwitchRow(engine::Scene& s, engine::Transform* box, const char* heading,
+                                     const char* phrase, const char* name, float x, float top,
+                                     float rowTop, Vector2 size) {
+    PhraseText(s, heading, box, phrase, Vector2(size.x, 40), top, 28)
+        ->rectTransform()
+        ->anchoredPosition.x = x;
+    engine::ui::RectTransform* row = engine::ui::CreateRect(s, name, box, size);
+    Anchor(row, kTop, Vector2(x, -rowTop), size);
+    return row;
 }
 
 // The size of buttons and text: three switches of one group, the stored size set each time the
@@ -162,12 +184,8 @@ class UiSizeSwitches : public engine::Component {
 };
 
 void BuildUiSizeSwitches(engine::Scene& s, engine::Transform* box) {
-    PhraseText(s, "TextUiSize", box, "SettingsUiSize", Vector2(kRightWidth, 40), 96, 28)
-        ->rectTransform()
-        ->anchoredPosition.x = kRightX;
-    engine::ui::RectTransform* row =
-        engine::ui::CreateRect(s, "UiSizes", box, Vector2(kRightWidth, 80));
-    Anchor(row, kTop, Vector2(kRightX, -144), Vector2(kRightWidth, 80));
+    engine::ui::RectTransform* row = SwitchRow(s, box, "TextUiSize", "SettingsUiSize", "UiSizes",
+                                               kRightX, 96, 144, Vector2(kRightWidth, 80));
     auto* group = row->gameObject()->AddComponent<engine::ui::ToggleGroup>();
     auto* switches = row->gameObject()->AddComponent<UiSizeSwitches>();
     const struct {
@@ -179,26 +197,9 @@ void BuildUiSizeSwitches(engine::Scene& s, engine::Transform* box) {
                   {"ToggleUiNormal", "UiSizeNormal", UiSize::Normal, 26},
                   {"ToggleUiLarge", "UiSizeLarge", UiSize::Large, 30}};
     for (size_t i = 0; i < 3; ++i) {
-        const Vector2 size(128, 80);
-        Toggle* t = TileToggle(s, kSizes[i].name, row->transform(), size);
-        Anchor(t->GetComponent<engine::ui::RectTransform>(), Vector2(0.5f),
-               Vector2(136.0f * (static_cast<float>(i) - 1), 0), size);
-        Image* chosen = Decoration(s, "Chosen", t->transform(), Vector2(0), kPrimary);
-        chosen->sprite = ButtonSprite();
-        chosen->type = Image::Type::Sliced;
-        chosen->rectTransform()->Stretch();
-        t->graphic = chosen;
-        engine::ui::Text* label = engine::ui::CreateText(s, "Label", t->transform(), Vector2(0), "",
-                                                         kSizes[i].fontSize, kInk);
-        label->rectTransform()->Stretch();
-        // One line high, so that a long word shrinks instead of breaking over two lines.
-        label->rectTransform()->SetOffsetMin(Vector2(4, 18));
-        label->rectTransform()->SetOffsetMax(Vector2(-4, -14));
-        label->alignment = engine::TextAnchor::MiddleCenter;
-        label->resizeTextForBestFit = true;
-        label->resizeTextMinSize = 14;
-        label->resizeTextMaxSize = kSizes[i].fontSize;
-        label->gameObject()->AddComponent<LocalizedText>()->SetPhrase(kSizes[i].phrase);
+        Toggle* t =
+            ChoiceSwitch(s, kSizes[i].name, row->transform(), 136.0f * (static_cast<float>(i) - 1),
+                         Vector2(128, 80), kSizes[i].phrase, kSizes[i].fontSize, false);
         t->SetGroup(group);
         t->onValueChanged.AddListener([size = kSizes[i].size](bool on) {
             if (on) SetUiSize(size);
@@ -298,15 +299,15 @@ engine::GameObject* BuildSettingsScreen(engine::Scene& s, engine::Transform* par
     MuteSwitch(s, "ToggleMusic", p, kLeftX - 170, NoteSprite(), "SettingsMusic", false, sound);
     MuteSwitch(s, "ToggleSound", p, kLeftX + 170, SpeakerSprite(), "SettingsSound", true, sound);
 
-    PhraseText(s, "TextLanguage", p, "SettingsLanguage", Vector2(kLeftWidth, 40), 300, 28)
-        ->rectTransform()
-        ->anchoredPosition.x = kLeftX;
     engine::ui::RectTransform* row =
-        engine::ui::CreateRect(s, "Languages", p, Vector2(kLeftWidth, 92));
-    Anchor(row, kTop, Vector2(kLeftX, -350), Vector2(kLeftWidth, 92));
+        SwitchRow(s, p, "TextLanguage", "SettingsLanguage", "Languages", kLeftX, 300, 350,
+                  Vector2(kLeftWidth, 92));
     auto* group = row->gameObject()->AddComponent<engine::ui::ToggleGroup>();
-    Toggle* english = LanguageSwitch(s, "ToggleEnglish", row->transform(), -155, "LanguageEnglish");
-    Toggle* russian = LanguageSwitch(s, "ToggleRussian", row->transform(), 155, "LanguageRussian");
+    const Vector2 languageSize(280, 92);
+    Toggle* english = ChoiceSwitch(s, "ToggleEnglish", row->transform(), -155, languageSize,
+                                   "LanguageEnglish", 32, true);
+    Toggle* russian = ChoiceSwitch(s, "ToggleRussian", row->transform(), 155, languageSize,
+                                   "LanguageRussian", 32, true);
     auto* lang = root->gameObject()->AddComponent<LangManager>();
     lang->toggleUSA = english;
     lang->toggleRus = russian;
