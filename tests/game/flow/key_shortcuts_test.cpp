@@ -14,12 +14,17 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/core/scene_manager.h"
 #include "flow/main_camera_script.h"
+#include "hangar/book_manager.h"
+#include "hangar/quest_manager.h"
 #include "level/repair_asker.h"
 #include "platform/localization/localization.h"
 #include "progress/game_money.h"
 #include "scenes/level_scene.h"
 #include "scenes/level_strips.h"
+#include "scenes/quest_scene.h"
+#include "support/hangar_fixture.h"
 #include "support/level_fixture.h"
 #include "track/button_script.h"
 #include "track/rail_destroyer.h"
@@ -181,6 +186,36 @@ TEST(KeyShortcuts, AKeyDuringATouchLeavesTheTouchAlone) {
     k.app.backend->TouchUp(1, at);
     k.app.Frames(2);
     EXPECT_EQ(engine::Input::touchCount(), 0);
+}
+
+// The hangar's Space: the same pause button and resume button, and nothing while the medal book
+// covers them.
+TEST(KeyShortcuts, SpacePausesAndResumesTheHangar) {
+    hangar_testing::HangarStatics statics;
+    testing_support::TestApp app({}, 1280, 720);
+    engine::ui::EventSystem::InstallInputHook();
+    game::RegisterQuestScenePrefabs();
+    game::QuestScene hangar;
+    engine::SceneManager::Register(game::QuestManager::kHangarScene,
+                                   [&](engine::Scene& s) { hangar = game::BuildQuestScene(s); });
+    game::GameMoney::GetInstance().level = 8;
+    game::QuestManager::s_bStartScreeenShown = true;
+    engine::SceneManager::LoadScene(game::QuestManager::kHangarScene);
+    app.Frames(80);
+    auto space = [&] {
+        app.backend->Key(KeyCode::Space);
+        app.Frames(3);
+    };
+    space();
+    EXPECT_TRUE(hangar.pausePanel->activeSelf());
+    EXPECT_EQ(Time::timeScale, 0);
+    space();
+    EXPECT_FALSE(hangar.pausePanel->activeSelf());
+    EXPECT_EQ(Time::timeScale, 1);
+    hangar.book->ShowBook();
+    app.Frames(2);
+    space();
+    EXPECT_FALSE(hangar.pausePanel->activeSelf());
 }
 
 }  // namespace
