@@ -10,11 +10,11 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
-#include "engine/core/scene_manager.h"
 #include "flow/main_camera_script.h"
 #include "hangar/book_manager.h"
 #include "hangar/quest_manager.h"
