@@ -20,15 +20,14 @@
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/screenshot.h"
 #include "engine/render/scene_renderer.h"
+#include "engine/resources/resources.h"
 #include "engine/ui/event_system.h"
-#include "level/level_serializer.h"
 #include "platform/adverts/ad_manager.h"
 #include "platform/adverts/desktop_providers.h"
 #include "platform/command_line.h"
 #include "platform/nrbf/file.h"
 #include "platform/nrbf/json.h"
 #include "platform/settings/game_settings.h"
-#include "progress/game_money.h"
 #include "progress/game_services_setup.h"
 #include "scenes/scenes.h"
 
@@ -118,16 +117,12 @@ int main(int argc, char** argv) {
         });
     }
     if (opt.stats && window) app.ReportStatsEvery(5.0);
-
-    if (opt.level) {
-        // A fresh start of that level: no level save to resume, no goal left from another one.
-        game::GameMoney& gm = game::GameMoney::GetInstance();
-        gm.level = *opt.level;
-        gm.levelRepeatStatus = 0;
-        game::LevelSerializer::RemoveLevelSave();
-        gm.SaveMoneyOnBegLevelAndSaveFile();
-        gm.ResetGoal();
+    // The game's own icon on its window; a game without the picture simply has none.
+    if (window) {
+        if (auto icon = engine::Resources::FindFile("Icon", {".png"})) app.SetWindowIcon(*icon);
     }
+
+    if (opt.level) game::StartAtLevel(*opt.level);
 
     game::InstallGameServices(
         game::GameServicesOptionsFromSettings(opt.noGameServices, opt.signInFails));

@@ -31,6 +31,7 @@
 #include "progress/google_play_panel.h"
 #include "scenes/level_scene.h"
 #include "scenes/quest_scene.h"
+#include "scenes/scenes.h"
 #include "support/game_services_fixture.h"
 #include "support/hangar_fixture.h"
 #include "support/test_app.h"
@@ -483,6 +484,57 @@ TEST(HangarLoop, AWinInLevelThreeLeadsThroughTheHangarIntoLevelFour) {
     app.Press("StartLevelButton");
     ASSERT_TRUE(app.RunUntil([&] { return sceneIs(QuestManager::kLevelScene); }, 3));
     EXPECT_EQ(GameMoney::GetInstance().level, 4);
+}
+
+// A run opened straight into level 3 (--level 3) first reaches the hangar with the player well
+// into the run: no title screen, whose start button would lead back into a saved level, but the
+// run's one-time work (the daily reminder) is still done.
+TEST(HangarLoop, ARunOpenedInALevelReachesTheHangarWithoutTheTitle) {
+    for (const bool win : {true, false}) {
+        SCOPED_TRACE(win ? "won" : "the hangar button");
+        hangar_testing::HangarStatics statics;
+        testing_support::TestApp app;
+        engine::ui::EventSystem::InstallInputHook();
+        game::RegisterLevelScenePrefabs();
+        game::RegisterQuestScenePrefabs();
+        game::LevelScene level;
+        engine::SceneManager::Register(QuestManager::kLevelScene,
+                                       [&](engine::Scene& s) { level = game::BuildLevelScene(s); });
+        engine::SceneManager::Register(QuestManager::kHangarScene,
+                                       [](engine::Scene& s) { game::BuildQuestScene(s); });
+        game::StartAtLevel(3);
+        engine::SceneManager::LoadScene(QuestManager::kLevelScene);
+        app.Frames(3);
+        if (win) {
+            level.controller->ToNextLevel(true);
+            app.Press("ButtonNextLevel");
+        } else {
+            level.controller->ToAngar();
+        }
+        ASSERT_TRUE(app.RunUntil(
+            [] {
+                return engine::Scene::Active() &&
+                       engine::Scene::Active()->name() == QuestManager::kHangarScene;
+            },
+            3));
+        app.Frames(2);
+        engine::Transform* title = app.scene().Find("Canvas")->transform()->Find("StartPanel");
+        ASSERT_NE(title, nullptr);
+        EXPECT_FALSE(title->gameObject()->activeInHierarchy());
+        EXPECT_TRUE(engine::FileExists(engine::Application::DataFile(game::kNotificationsFile)));
+        app.Seconds(1.3);
+        if (win) {
+            engine::GameObject* line = app.scene().Find("Canvas/PanelDialog/DialogBox/TextDialog");
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(line->GetComponent<engine::ui::Text>()->text(),
+                      Localization::GetInstance().Get("Dialog4.0"));
+        } else {
+            // Back from a saved level: its start-level button is there at once.
+            engine::GameObject* start = app.scene().Find("StartLevelButton");
+            ASSERT_NE(start, nullptr);
+            EXPECT_TRUE(start->activeInHierarchy());
+        }
+    }
 }
 
 // A later visit lifts the pause menu to make room for the game-services panel under it; on a
