@@ -22,12 +22,14 @@
 #include "engine/render/scene_renderer.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/event_system.h"
+#include "level/level_serializer.h"
 #include "platform/adverts/ad_manager.h"
 #include "platform/adverts/desktop_providers.h"
 #include "platform/command_line.h"
 #include "platform/nrbf/file.h"
 #include "platform/nrbf/json.h"
 #include "platform/settings/game_settings.h"
+#include "progress/game_money.h"
 #include "progress/game_services_setup.h"
 #include "scenes/scenes.h"
 
@@ -122,7 +124,15 @@ int main(int argc, char** argv) {
         if (auto icon = engine::Resources::FindFile("Icon", {".png"})) app.SetWindowIcon(*icon);
     }
 
-    if (opt.level) game::StartAtLevel(*opt.level);
+    if (opt.level) {
+        // A fresh start of that level: no level save to resume, no goal left from another one.
+        game::GameMoney& gm = game::GameMoney::GetInstance();
+        gm.level = *opt.level;
+        gm.levelRepeatStatus = 0;
+        game::LevelSerializer::RemoveLevelSave();
+        gm.SaveMoneyOnBegLevelAndSaveFile();
+        gm.ResetGoal();
+    }
 
     game::InstallGameServices(
         game::GameServicesOptionsFromSettings(opt.noGameServices, opt.signInFails));

@@ -77,6 +77,8 @@ void MainCameraScript::Start() {
     PlaceCamera();
     StartBonuses();
     ScheduleRatePrompt();
+    // A run that opened in a level (--level N) is past its opening: the hangar shows no title.
+    if (!QuestManager::s_bStartScreeenShown) QuestManager::s_bRunOpenedInLevel = true;
 }
 
 int32_t MainCameraScript::RateSecondsLeft() const {

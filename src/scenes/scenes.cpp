@@ -2,8 +2,6 @@
 
 #include "engine/core/scene_manager.h"
 #include "hangar/quest_manager.h"
-#include "level/level_serializer.h"
-#include "progress/game_money.h"
 #include "scenes/gallery_scene.h"
 #include "scenes/level_scene.h"
 #include "scenes/quest_scene.h"
@@ -24,16 +22,6 @@ void RegisterScenes() {
 
 std::string FirstScene() {
     return QuestManager::kHangarScene;
-}
-
-void StartAtLevel(int32_t level) {
-    GameMoney& gm = GameMoney::GetInstance();
-    gm.level = level;
-    gm.levelRepeatStatus = 0;
-    LevelSerializer::RemoveLevelSave();
-    gm.SaveMoneyOnBegLevelAndSaveFile();
-    gm.ResetGoal();
-    QuestManager::s_bRunOpenedInLevel = true;
 }
 
 }  // namespace game
