@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "autoplay/autoplay_run.h"
 #include "engine/app/app.h"
 #include "engine/app/headless_backend.h"
 #include "engine/app/recording.h"
@@ -88,8 +89,11 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<engine::Backend> backend;
     engine::SdlBackend* window = nullptr;
+    engine::HeadlessBackend* headless = nullptr;  // where the autoplay player's input goes
     if (opt.headless) {
-        backend = std::make_unique<engine::HeadlessBackend>();
+        auto h = std::make_unique<engine::HeadlessBackend>();
+        if (!recording) headless = h.get();
+        backend = std::move(h);
     } else {
         if (!engine::DisplayAvailable())
             return Fail("no display to open a window on (set DISPLAY, or run with --headless)");
@@ -163,7 +167,12 @@ int main(int argc, char** argv) {
         return Fail("cannot write the recording " + opt.record);
 
     if (opt.captureOnly) app.SetDrawing(false);
-    app.Run(opt.frames);
+    int status = 0;
+    if (opt.autoplay)
+        status = game::RunAutoplay(
+            app, headless, {opt.seed.value_or(seed), opt.autoplayTime, opt.autoplayLevelTime});
+    else
+        app.Run(opt.frames);
     if (!opt.screenshot.empty()) {
         if (!engine::RedrawForCapture() || !engine::SaveScreenshot(opt.screenshot)) {
             app.Shutdown();
@@ -180,5 +189,5 @@ int main(int argc, char** argv) {
     game::AdManager::Reset();
     engine::ShutdownGlRenderer();
     engine::ShutdownSdlAudio();
-    return 0;
+    return status;
 }

@@ -315,7 +315,7 @@ void MainCameraScript::restartGame() {
 
 void MainCameraScript::appendMoney() {
     GameMoney& g = GameMoney::GetInstance();
-    g.IncrementMoney(100);
+    g.IncrementMoney(100, "money added");
     GameMoney::SaveFile();
 }
 

@@ -127,8 +127,7 @@ void DetailManager::OnClickDetail(DetailScript* detailSlot, float pos) {
     GameMoney& gm = GameMoney::GetInstance();
     if (!part.IsFree()) {
         SoundManager::PlayQuestBuy();
-        gm.money = engine::SatAdd(gm.money, -part.Price);
-        gm.CheckGoal();
+        gm.IncrementMoney(-part.Price, "detail bought");
         gm.IncrementGoalMoneyOnBuy(-part.Price);
         GameMoney::SaveFile();
         SetTextMoney(true);

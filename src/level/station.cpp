@@ -96,7 +96,7 @@ void Station::removeBisyTrain() {
 
 void Station::FineForBisyTrains() {
     if (iCountBisy <= 0) return;
-    GameMoney::GetInstance().IncrementMoney(-iCountBisy);
+    GameMoney::GetInstance().IncrementMoney(-iCountBisy, "trains waiting");
     if (!textMinusMoney) return;
     textMinusMoney->text = "-$" + std::to_string(iCountBisy) + ".000";
     if (!seq) {

@@ -42,6 +42,10 @@ std::string Usage() {
            "  --stats              print frame figures at exit (and every 5 s in a window)\n"
            "  --no-game-services   switch the game services (leaderboards, achievements) off\n"
            "  --sign-in-fails      make every game-services sign-in fail\n"
+           "  --autoplay           a bot plays the campaign (with --headless); checks the game\n"
+           "                       every second (with --replay: checks a recorded run)\n"
+           "  --autoplay-time S    with --autoplay: stop after S seconds of game time (3600)\n"
+           "  --autoplay-level-time S  game seconds on a level before it counts as won (120)\n"
            "  --help               show this help\n"
            "  --version            print the version and exit\n";
 }
@@ -78,6 +82,16 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
             o.noGameServices = true;
         } else if (a == "--sign-in-fails") {
             o.signInFails = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--autoplay-time" || a == "--autoplay-level-time") {
+            double seconds = 0;
+            if (!value(v)) return r;
+            if (!ParseNumber(std::string_view(v), seconds) || !(seconds > 0) || seconds > 1e7) {
+                r.error = std::string(a) + " takes a number of seconds above 0, not '" + v + "'";
+                return r;
+            }
+            (a == "--autoplay-time" ? o.autoplayTime : o.autoplayLevelTime) = seconds;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return r;
         } else if (a == "--record") {
@@ -131,8 +145,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
             return r;
         }
     }
-    if (o.headless && o.frames < 0 && o.replay.empty())
-        r.error = "--headless needs --frames N (or --replay FILE)";
+    if (o.headless && o.frames < 0 && o.replay.empty() && !o.autoplay)
+        r.error = "--headless needs --frames N (or --replay FILE, or --autoplay)";
+    else if (o.autoplay && !o.headless)
+        r.error = "--autoplay needs --headless";
     else if (!o.screenshot.empty() && o.frames < 0)
         r.error = "--screenshot needs --frames N";
     else if (o.captureOnly && o.screenshot.empty())

@@ -27,6 +27,9 @@ struct Options {
     bool signInFails = false;     // the desktop game service refuses sign-ins
     bool help = false;
     bool version = false;  // print the version and exit
+    // The autoplay player and the soak's checks (autoplay/autoplay_run.h); game seconds.
+    bool autoplay = false;
+    double autoplayTime = 3600, autoplayLevelTime = 120;
 };
 
 struct ParseResult {

@@ -14,6 +14,7 @@
 #include "platform/nrbf/file.h"
 #include "progress/game_money_file.h"
 #include "progress/google_play_manager.h"
+#include "progress/money_log.h"
 
 namespace game {
 
@@ -42,8 +43,12 @@ void GameMoney::Clear() {
 }
 
 void GameMoney::LoadFile() {
-    if (!instance) instance = new GameMoney();
+    if (!instance) {
+        instance = new GameMoney();
+        MoneyLog::Start(instance->money);
+    }
     GameMoney& g = *instance;
+    const int32_t before = g.money;
     GameMoney loaded;
     engine::DataFileRead read = nrbf::ReadSaveFile(destination(), [&](const nrbf::Document& doc) {
         GameMoney candidate;
@@ -58,10 +63,12 @@ void GameMoney::LoadFile() {
     if (read.state == engine::DataFileState::Damaged) {
         // Said, and kept aside, by the file layer; the game starts anew.
         g = GameMoney();
+        MoneyLog::Record(before, g.money, "damaged save");
         g.InitDefault();
         return;
     }
     g = loaded;
+    MoneyLog::Record(before, g.money, "load");
     if (g.money_in_beg_level == 0) g.money_in_beg_level = std::max(kMinStartMoney, g.money);
     if (g.money_in_beg_level < kMinStartMoney) g.money_in_beg_level = kMinStartMoney;
     if (g.parameter1 == 0 && g.goal_parameter1 == 0) g.goal_parameter1 = -1;
@@ -78,11 +85,19 @@ void GameMoney::InitDefault() {
     fresh.money_in_beg_level = money_in_beg_level;
     fresh.timeWhenFirstAd = timeWhenFirstAd;
     fresh.countAd = countAd;
+    MoneyLog::Record(money, fresh.money, "new game");
     *this = fresh;
 }
 
-void GameMoney::IncrementMoney(int32_t val) {
+void GameMoney::SetInitMoney(int32_t new_money) {
+    MoneyLog::Record(money, new_money, "level start");
+    money = new_money;
+}
+
+void GameMoney::IncrementMoney(int32_t val, const char* why) {
+    const int32_t before = money;
     money = engine::SatAdd(money, val);
+    MoneyLog::Record(before, money, why);
     CheckGoal();
 }
 
@@ -192,6 +207,7 @@ void GameMoney::SaveMoneyOnBegLevelAndSaveFile() {
 }
 
 void GameMoney::RestoreMoneyOnBegLevelResetGoalAndSaveFile() {
+    MoneyLog::Record(money, money_in_beg_level, "restart");
     money = money_in_beg_level;
     count_restart_level = engine::SatAdd(count_restart_level, 1);
     if (count_restart_level >= 2) playerLevel = 0;

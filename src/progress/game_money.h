@@ -76,9 +76,11 @@ class GameMoney {
     int32_t GetMoney() const { return money; }
     int32_t GetCount() const { return count; }
     int32_t GetYear() const { return year; }
-    void SetInitMoney(int32_t new_money) { money = new_money; }
+    // Every change of money goes through these (and the loading, restart and new-game
+    // operations), which tell MoneyLog.
+    void SetInitMoney(int32_t new_money);
     void SetInitYear(int32_t new_year) { year = new_year; }
-    void IncrementMoney(int32_t val);
+    void IncrementMoney(int32_t val, const char* why = "earned or spent");
     void IncrementCount();
     void IncrementYear();
     void InitParameter1(int32_t in_parameter1) { parameter1 = in_parameter1; }

@@ -101,6 +101,19 @@ void Drag2::SnapToOddCell(float xf, float zf, int32_t& cx, int32_t& cz) {
     cz = takeA ? az : bz;
 }
 
+std::optional<engine::Vector3> Drag2::PointerWorldForCell(bool quarter, int32_t rotation, int32_t x,
+                                                          int32_t z) {
+    const DragKind* k = FindKind(quarter, rotation);
+    if (!k) return std::nullopt;
+    // The same clamp and snap as dragMouse, so the answer is exactly what a drag does.
+    const float xf = std::clamp(static_cast<float>(x), k->minX + 0.01f, k->maxX - 0.01f);
+    const float zf = std::clamp(static_cast<float>(z), k->minZ + 0.01f, k->maxZ - 0.01f);
+    int32_t cx = 0, cz = 0;
+    SnapToOddCell(xf, zf, cx, cz);
+    if (cx != x || cz != z) return std::nullopt;
+    return engine::Vector3(xf * kCell - k->offX, kPlaneY, zf * kCell - k->offZ);
+}
+
 float Drag2::MeasureSidePanel() {
     engine::Scene* s = engine::Scene::Active();
     engine::GameObject* panel = s ? s->Find("PanelInterfaceRight") : nullptr;

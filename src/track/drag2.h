@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -92,6 +93,11 @@ class Drag2 : public engine::Component {
     // The snapping rule: the nearest cell with an odd ceilx + ceilz to the fractional cell
     // (xf, zf), by the sum of the distances along both axes; a tie goes to the lower column.
     static void SnapToOddCell(float xf, float zf, int32_t& cx, int32_t& cz);
+    // Where on the drag plane the pointer must be for the ghost of that kind to sit on the
+    // reference cell (x, z); nullopt when a drag can never put it there (outside the kind's
+    // range, or a cell the grid skips).
+    static std::optional<engine::Vector3> PointerWorldForCell(bool quarter, int32_t rotation,
+                                                              int32_t x, int32_t z);
     // The side-strip width in screen pixels: "PanelInterfaceRight"'s width times the canvas
     // scale; 0 when the scene has no such panel.
     static float MeasureSidePanel();

@@ -73,7 +73,7 @@ Rail* RailProjectManager::BuildRailByProject(RailProject* rp) {
         }
     }
     if (rail) {
-        GameMoney::GetInstance().IncrementMoney(-rp->iPrice);
+        GameMoney::GetInstance().IncrementMoney(-rp->iPrice, "track built");
         if (ButtonScript* b = rp->parentButton.get()) b->ChangeRealRestriction(-1);
     }
     reg->removeProjectRail(rp);

@@ -175,7 +175,7 @@ bool LocomotiveScript::CheckColorAndDo() {
     if (cityColor == m_curColor || m_curColor == ColorOfTrain::multicolor) {
         const int32_t k = m_curColor == ColorOfTrain::multicolor ? 3 : 1;
         GameMoney& gm = GameMoney::GetInstance();
-        gm.IncrementMoney((CarriageCount() + 4) * k);
+        gm.IncrementMoney((CarriageCount() + 4) * k, "delivery");
         gm.IncrementCount();
         RemoveTrainFromCity(cityColor);
         curRailColor = ColorOfTrain::unknown;
@@ -410,7 +410,7 @@ void LocomotiveScript::OnTriggerEnter(engine::Collider& other) {
                 if (auto* site = og->GetComponent<CrashInfo>())
                     ListOfTrains::GetInstance()->OnCrashFixed(site);
                 scene()->Destroy(og);
-                GameMoney::GetInstance().IncrementMoney(-1);
+                GameMoney::GetInstance().IncrementMoney(-1, "wreck cleared");
                 fCurSpeed = 0;
                 return;
             }
@@ -437,7 +437,7 @@ void LocomotiveScript::SetCrashTrain(engine::Vector3 crashPoint) {
         curRailColor = ColorOfTrain::unknown;
     }
     // One per vehicle.
-    GameMoney::GetInstance().IncrementMoney(-(CarriageCount() + 1));
+    GameMoney::GetInstance().IncrementMoney(-(CarriageCount() + 1), "crash");
 
     const engine::Vector3 pos = transform()->position();
     endPointOfCrash = crashPoint;
