@@ -2,9 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -60,9 +63,11 @@ int RunAutoplay(engine::App& app, engine::HeadlessBackend* input, const Autoplay
     int64_t frame = 0, lastSecond = -1, stillFrames = 0;
     double levelStart = 0, lastTime = -1;
     bool wonDeclared = false;
+    int32_t currentLevel = -1;
     std::set<int32_t> levels;
     int hangarVisits = 0;
-    std::vector<double> memory;  // MiB at each arrival in the hangar
+    std::vector<double> memory;             // MiB at each arrival in the hangar
+    std::map<int32_t, double> memoryAfter;  // MiB at the first arrival after each level
 
     auto fail = [&](engine::Scene& s, const std::string& what) {
         std::fprintf(stderr,
@@ -70,10 +75,17 @@ int RunAutoplay(engine::App& app, engine::HeadlessBackend* input, const Autoplay
                      "scene %s: %s\n",
                      engine::Time::time, static_cast<long long>(frame),
                      GameMoney::GetInstance().level, s.name().c_str(), what.c_str());
+        if (!replay)
+            std::fprintf(stderr,
+                         "autoplay: a --record of this run replays it with --headless --autoplay "
+                         "--autoplay-level-time %g --replay FILE\n",
+                         o.levelSeconds);
         return 1;
     };
 
-    while (engine::Time::time < o.gameSeconds) {
+    // A replay runs to the recording's end.
+    const double endTime = replay ? std::numeric_limits<double>::infinity() : o.gameSeconds;
+    while (engine::Time::time < endTime) {
         if (!app.Frame()) break;
         ++frame;
         engine::Scene* s = engine::Scene::Active();
@@ -82,19 +94,27 @@ int RunAutoplay(engine::App& app, engine::HeadlessBackend* input, const Autoplay
         if (mark != sceneMark) {
             sceneMark = mark;
             if (std::string e = checks.SceneChanged(*s); !e.empty()) return fail(*s, e);
-            levelStart = engine::Time::time;
-            wonDeclared = false;
             if (s->name() == MainCameraScript::kLevelScene) {
-                levels.insert(GameMoney::GetInstance().level);
+                // A restart after a game over keeps the level's clock: the level still moves
+                // on after levelSeconds in all.
+                const int32_t level = GameMoney::GetInstance().level;
+                if (level != currentLevel || wonDeclared) levelStart = engine::Time::time;
+                currentLevel = level;
+                wonDeclared = false;
+                levels.insert(level);
             } else if (s->name() == MainCameraScript::kHangarScene) {
                 ++hangarVisits;
                 memory.push_back(ResidentMiB());
-                if (memory.size() > 2 && memory.back() > memory[1] + o.memoryRoomMiB) {
-                    char m[160];
+                // The first visit of each level loads what it needs for good (its terrain,
+                // its models); coming back from the same level again must not take more.
+                const double now = memory.back();
+                const auto [first, fresh] = memoryAfter.emplace(currentLevel, now);
+                if (!fresh && now > first->second + o.memoryRoomMiB) {
+                    char m[200];
                     std::snprintf(m, sizeof m,
-                                  "memory grows: %.0f MiB at hangar visit %zu, %.0f MiB at the "
-                                  "second",
-                                  memory.back(), memory.size(), memory[1]);
+                                  "memory grows: %.1f MiB after level %d at hangar visit %zu, "
+                                  "%.1f MiB after its first visit",
+                                  now, currentLevel, memory.size(), first->second);
                     return fail(*s, m);
                 }
             }
@@ -125,10 +145,11 @@ int RunAutoplay(engine::App& app, engine::HeadlessBackend* input, const Autoplay
         visited += (visited.empty() ? "" : " ") + std::to_string(l);
     std::printf(
         "autoplay: %.0f s of game time in %lld frames, levels %s, %d hangar visits, %llu "
-        "invariant checks, all held; memory at the hangar %.0f MiB first, %.0f MiB "
-        "last\n",
+        "invariant checks, all held; memory at the hangar %.0f MiB first, %.0f MiB most, "
+        "%.0f MiB last\n",
         engine::Time::time, static_cast<long long>(frame), visited.c_str(), hangarVisits,
         static_cast<unsigned long long>(checks.checks()), memory.empty() ? 0.0 : memory.front(),
+        memory.empty() ? 0.0 : *std::max_element(memory.begin(), memory.end()),
         memory.empty() ? 0.0 : memory.back());
     if (bot) std::printf("autoplay: gestures: %s\n", bot->Summary().c_str());
     return 0;

@@ -46,12 +46,11 @@ int64_t SoakChecks::ObjectsOutside(const engine::Scene& s) {
 
 std::string SoakChecks::SceneChanged(engine::Scene& s) {
     fixedHolds_.clear();
-    // Objects outside the scene are the engine's own (materials, meshes and the like); their
-    // number settles once every kind has been loaded, so it is compared with the first
-    // scene's with room for the caches of the scenes not seen yet.
+    // Once a scene is built, hardly any engine object lives outside it (the odd object on its
+    // way out); a level's objects kept alive into the next scene would be hundreds.
     const int64_t outside = ObjectsOutside(s);
     if (outsideAtFirstScene_ < 0) outsideAtFirstScene_ = outside;
-    constexpr int64_t kRoom = 4000;
+    constexpr int64_t kRoom = 16;
     if (outside > outsideAtFirstScene_ + kRoom) {
         std::ostringstream m;
         m << "objects leak between scenes: " << outside << " live objects belong to no object of "
@@ -70,7 +69,8 @@ std::string SoakChecks::Check(engine::Scene& s) {
           << MoneyLog::Expected() << " (" << MoneyLog::Describe() << ")";
         return m.str();
     }
-    if (s.name() != "scene2") return {};
+    // The level's invariants wherever a level runs.
+    if (!s.FindObjectOfType<startup>()) return {};
     if (std::string e = CheckLevel(s); !e.empty()) return e;
     return CheckTrack(s);
 }
