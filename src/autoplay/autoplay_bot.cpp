@@ -146,6 +146,7 @@ bool AutoplayBot::Modal(engine::Scene& s) {
         {"ButtonRestartNo", "restart declined", 1},
         {"ButtonNextLevel", "next level", 1},
         {"ButtonRestartGameover", "restart after game over", 1},
+        {"ButtonSettings", "settings opened", 0.1},
         {"ButtonResume", "resumed", 1},
         {"ButtonStartGame", "title start", 1},
     };
@@ -213,8 +214,9 @@ bool AutoplayBot::DragPiece(engine::Scene& s) {
     ButtonScript* button = Pick(buttons);
     if (!button) return false;
     const float strip = RectOf(button->gameObject()).width;
-    // Cells where this piece may be laid, those that join placed track first.
-    std::vector<engine::Vector2> joined, loose;
+    // Cells where this piece may be laid: those that close a gap between two pieces first, then
+    // those that carry placed track on, now and then anywhere.
+    std::vector<engine::Vector2> bridging, joined, loose;
     for (int x = 0; x <= kMaxCell; ++x) {
         for (int z = 0; z <= kMaxCell; ++z) {
             const std::optional<engine::Vector3> w =
@@ -230,10 +232,12 @@ bool AutoplayBot::DragPiece(engine::Scene& s) {
             IRailForBuild *nb = nullptr, *ne = nullptr;
             int32_t tb = 0, te = 0;
             reg->GetNeighbours(x, z, button->rotation, button->isQuarter, nb, tb, ne, te);
-            (nb || ne ? joined : loose).push_back(*p);
+            (nb && ne ? bridging : nb || ne ? joined : loose).push_back(*p);
         }
     }
-    const std::vector<engine::Vector2>& from = !joined.empty() && !Chance(0.1) ? joined : loose;
+    const std::vector<engine::Vector2>& from = !bridging.empty() && Chance(0.6)  ? bridging
+                                               : !joined.empty() && !Chance(0.1) ? joined
+                                                                                 : loose;
     if (from.empty()) return false;
     Drag(RectOf(button->gameObject()).center(), from[Uniform(from.size())], "piece dragged");
     return true;
@@ -262,21 +266,21 @@ void AutoplayBot::Level(engine::Scene& s) {
         return;
     }
     const double roll = std::uniform_real_distribution<double>(0, 1)(rng_);
-    if (roll < 0.35) {
+    if (roll < 0.15) {
         DragPiece(s);
-    } else if (roll < 0.55) {
+    } else if (roll < 0.45) {
         std::vector<engine::GameObject*> arrows;
         for (SwitchArrow* a : s.FindObjectsOfType<SwitchArrow>()) {
             auto* c = a->gameObject()->GetComponent<engine::Collider>();
             if (c && c->enabled()) arrows.push_back(a->gameObject());
         }
         TapWorld(s, Pick(arrows), "arrow tapped");
-    } else if (roll < 0.63) {
+    } else if (roll < 0.55) {
         std::vector<engine::GameObject*> lights;
         for (Svetofor* l : s.FindObjectsOfType<Svetofor>())
             lights.push_back(l->gameObject());
         TapWorld(s, Pick(lights), "light tapped");
-    } else if (roll < 0.65) {
+    } else if (roll < 0.57) {
         // The removal tool: the mode, a piece, OK or Cancel on its sign, and out of the mode.
         if (!TapButton(s, "ButtonDestroyRails", "removal mode")) return;
         plan_.push_back([this](engine::Scene& sc) {
@@ -298,7 +302,7 @@ void AutoplayBot::Level(engine::Scene& s) {
             TapButton(sc, "ButtonDestroyModeExit", "removal mode left");
             return true;
         });
-    } else if (roll < 0.67) {
+    } else if (roll < 0.6) {
         static constexpr const char* kBonuses[] = {"ButtonCallTrain", "ButtonIncreaseSpeed",
                                                    "ButtonSpeedUp"};
         const char* bonus = kBonuses[Uniform(3)];
@@ -312,7 +316,7 @@ void AutoplayBot::Level(engine::Scene& s) {
                 return true;
             });
         }
-    } else if (roll < 0.675) {
+    } else if (roll < 0.605) {
         // The pause menu, which the next look answers with "resume".
         TapButton(s, "ButtonPause", "paused");
     }

@@ -144,11 +144,13 @@ int RunAutoplay(engine::App& app, engine::HeadlessBackend* input, const Autoplay
     for (int32_t l : levels)
         visited += (visited.empty() ? "" : " ") + std::to_string(l);
     std::printf(
-        "autoplay: %.0f s of game time in %lld frames, levels %s, %d hangar visits, %llu "
-        "invariant checks, all held; memory at the hangar %.0f MiB first, %.0f MiB most, "
+        "autoplay: %.0f s of game time in %lld frames, levels %s, %d hangar visits, %d trains "
+        "delivered, %llu invariant checks, all held; memory at the hangar %.0f MiB first, %.0f MiB "
+        "most, "
         "%.0f MiB last\n",
         engine::Time::time, static_cast<long long>(frame), visited.c_str(), hangarVisits,
-        static_cast<unsigned long long>(checks.checks()), memory.empty() ? 0.0 : memory.front(),
+        GameMoney::GetInstance().count, static_cast<unsigned long long>(checks.checks()),
+        memory.empty() ? 0.0 : memory.front(),
         memory.empty() ? 0.0 : *std::max_element(memory.begin(), memory.end()),
         memory.empty() ? 0.0 : memory.back());
     if (bot) std::printf("autoplay: gestures: %s\n", bot->Summary().c_str());
