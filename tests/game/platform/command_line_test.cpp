@@ -34,6 +34,15 @@ TEST(CommandLine, TheGameServicesSwitches) {
     EXPECT_TRUE(both.options.signInFails);
 }
 
+TEST(CommandLine, AutoplayNeedsNoFrameCount) {
+    auto r = Parse(
+        {"--headless", "--autoplay", "--autoplay-time", "36000", "--autoplay-level-time", "90.5"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.autoplay);
+    EXPECT_EQ(r.options.autoplayTime, 36000);
+    EXPECT_EQ(r.options.autoplayLevelTime, 90.5);
+}
+
 struct BadCase {
     std::vector<const char*> args;
     const char* mentions;
@@ -57,6 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--screenshot", "a.png"}, "--frames"},
         BadCase{{"--capture-only", "--frames", "3"}, "--screenshot"},
         BadCase{{"--record", "a", "--replay", "b"}, "do not go together"},
-        BadCase{{"--data-dir", ""}, "needs a value"}));
+        BadCase{{"--data-dir", ""}, "needs a value"},
+        BadCase{{"--autoplay", "--frames", "3"}, "--autoplay needs --headless"},
+        BadCase{{"--headless", "--autoplay", "--autoplay-time", "0"}, "above 0"},
+        BadCase{{"--headless", "--autoplay", "--autoplay-level-time", "soon"}, "above 0"}));
 
 }  // namespace

@@ -69,6 +69,30 @@ TEST_F(DragTest, TheGhostStaysWithinTheRangeOfItsKind) {
     }
 }
 
+// The point the autoplay player aims at for a cell is where a real drag puts the ghost on it,
+// for every cell a kind can reach; cells it cannot reach have no point.
+TEST_F(DragTest, ThePointForACellPutsTheGhostThere) {
+    for (Btn b : {Q45, Q135, Q225, Q315, S45, S315}) {
+        const ButtonScript* bs = button(b);
+        Drag2* ghost = ghostOf(b);
+        Grab(b);
+        int reached = 0;
+        for (int x = -1; x <= 15; ++x) {
+            for (int z = -1; z <= 10; ++z) {
+                const auto w = Drag2::PointerWorldForCell(bs->isQuarter, bs->rotation, x, z);
+                if (!w) continue;
+                ++reached;
+                EXPECT_EQ((x + z) % 2, 1) << b << " " << x << "," << z;
+                MoveTo(ScreenOf(*w));
+                EXPECT_EQ(ghost->ceilx, x) << b;
+                EXPECT_EQ(ghost->ceilz, z) << b;
+            }
+        }
+        ReleaseAt(Vector2(1279, 1));
+        EXPECT_GE(reached, 20) << b;
+    }
+}
+
 TEST_F(DragTest, TheTintAndPriceFollowTheVerdict) {
     InstallGround({{6, 3, 45, true, Type::bridge},
                    {8, 3, 45, true, Type::disabled},
