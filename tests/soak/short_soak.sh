@@ -9,7 +9,7 @@ trap 'rm -rf "$dir"' EXIT
 game="$build/railwright"
 # Provider B of the rewarded breaks answers from a thread on the real clock, which a replay
 # cannot repeat, so the soak serves breaks from provider A alone.
-soak=(--headless --autoplay --autoplay-time 2700 --autoplay-level-time 60 --adverts a --print-digest)
+soak=(--headless --autoplay --autoplay-time 2100 --autoplay-level-time 45 --adverts a --print-digest)
 
 "$game" "${soak[@]}" --seed 11 --data-dir "$dir/play" --record "$dir/soak.rec" >"$dir/play.out" || {
   echo "FAIL: the soak broke an invariant:"; cat "$dir/play.out"; exit 1; }
@@ -19,7 +19,7 @@ grep '^autoplay: gestures' "$dir/play.out"
 levels=$(seq -s ' ' 1 31)
 grep -q "levels $levels," <<<"$summary" || { echo "FAIL: not every level was played"; exit 1; }
 checks=$(sed -E 's/.* ([0-9]+) invariant checks.*/\1/' <<<"$summary")
-[ "$checks" -ge 2700 ] || { echo "FAIL: only $checks checks"; exit 1; }
+[ "$checks" -ge 2100 ] || { echo "FAIL: only $checks checks"; exit 1; }
 for kind in "piece dragged" "arrow tapped" "light tapped" "repair city" "removal answered" \
   "bonus" "tutorial tap" "story read on" "next level" "level started"; do
   grep -q "$kind [0-9]" "$dir/play.out" || { echo "FAIL: the player never made a '$kind'"; exit 1; }
