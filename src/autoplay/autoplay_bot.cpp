@@ -6,6 +6,7 @@
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
@@ -28,6 +29,8 @@ namespace {
 
 // Frames between two gestures: about a player's pace at 60 frames a second.
 constexpr int kMinPause = 12, kMaxPause = 45;
+// Game seconds without touching the field after a tutorial's gesture.
+constexpr double kQuietSeconds = 20;
 // The field's reference cells a piece may be dragged to (a superset of every kind's range).
 constexpr int kMaxCell = 14;
 
@@ -160,6 +163,9 @@ bool AutoplayBot::Modal(engine::Scene& s) {
         std::vector<engine::ui::Rect> rails;
         for (ButtonScript* b : s.FindObjectsOfType<ButtonScript>())
             rails.push_back(RectOf(b->gameObject()));
+        // Then the field is left alone for a while, as a player watches what a lesson shows
+        // (a repair train on its way, a train taking the new track).
+        quietUntil_ = engine::Time::time + kQuietSeconds;
         if (std::optional<Gesture> g = AnswerOverlay(view, rails, overlayTurn_++)) {
             if (g->kind == Gesture::Kind::Drag)
                 Drag(g->from, g->to, "tutorial drag");
@@ -244,6 +250,7 @@ bool AutoplayBot::DragPiece(engine::Scene& s) {
 }
 
 void AutoplayBot::Level(engine::Scene& s) {
+    if (engine::Time::time < quietUntil_) return;
     ListOfTrains* trains = ListOfTrains::GetInstance();
     // After a crash the wrench, then a city, most of the time.
     if (!trains->listOfCrashes.empty() && Chance(0.5) &&

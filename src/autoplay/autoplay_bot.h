@@ -66,6 +66,7 @@ class AutoplayBot {
     OverlaySource overlay_;
     int64_t frame_ = 0, nextFrame_ = 0;
     unsigned overlayTurn_ = 0;
+    double quietUntil_ = 0;  // game time
     std::deque<Plan> plan_;  // the later steps of a gesture that takes several (removal, repair)
     std::map<std::string, int64_t> made_;
 };
