@@ -33,6 +33,7 @@
 #include "scenes/quest_scene.h"
 #include "support/game_services_fixture.h"
 #include "support/hangar_fixture.h"
+#include "support/level_fixture.h"
 #include "support/test_app.h"
 
 namespace {
@@ -448,6 +449,7 @@ struct RunOfScenes {
     RunOfScenes() {
         engine::ui::EventSystem::InstallInputHook();
         game::RegisterLevelScenePrefabs();
+        level_testing::FeatureTutorialsSeen();
         game::RegisterQuestScenePrefabs();
         engine::SceneManager::Register(QuestManager::kLevelScene, [this](engine::Scene& s) {
             level = game::BuildLevelScene(s);
