@@ -59,7 +59,7 @@ bool Usable(const engine::ui::Button* b) {
 }  // namespace
 
 AutoplayBot::AutoplayBot(engine::HeadlessBackend& input, uint64_t seed)
-    : input_(input), rng_(seed), overlay_(SharedPanelOverlay) {}
+    : input_(input), rng_(seed), overlay_(TutorialOverlayView) {}
 
 std::string AutoplayBot::Summary() const {
     std::ostringstream s;

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "tutorials/tutorial_overlay.h"
 
 namespace game {
 
@@ -17,6 +18,18 @@ OverlayView SharedPanelOverlay(engine::Scene& s) {
     v.shown = true;
     v.holes.push_back(r.center());
     v.diameter = std::min(r.width, r.height);
+    return v;
+}
+
+OverlayView TutorialOverlayView(engine::Scene& s) {
+    OverlayView v = SharedPanelOverlay(s);
+    const TutorialOverlay* o = TutorialOverlay::ShownOverlay();
+    if (!o || !v.shown) return v;
+    // A step without a hole reads on with a tap anywhere on the panel.
+    if (std::vector<engine::Vector2> holes = o->HoleCentres(); !holes.empty()) {
+        v.holes = std::move(holes);
+        v.diameter = static_cast<float>(o->diameter);
+    }
     return v;
 }
 

@@ -4,8 +4,10 @@
 // can be swapped, and the answer is the gesture a player makes: a tap on a hole, or, when a hole
 // lies over one of the rail buttons, a drag from that hole to another one.
 //
-// The default source is the level's shared panel "Canvas/TutorialPanel" as it is used for the
-// level-begin dialogs and level 2's hints: one hole, the panel's middle, where any tap reads on.
+// The default source is TutorialOverlayView: the tutorials' overlay on the level's shared panel
+// "Canvas/TutorialPanel" with its holes, or, where the panel shows without holes (the
+// level-begin dialogs, level 2's hints, a step that only talks), one hole at the panel's middle,
+// where any tap reads on.
 
 #include <functional>
 #include <optional>
@@ -29,6 +31,8 @@ using OverlaySource = std::function<OverlayView(engine::Scene&)>;
 
 // What "Canvas/TutorialPanel" shows: up while the panel is active, one hole at its middle.
 OverlayView SharedPanelOverlay(engine::Scene& s);
+// The shown tutorial overlay's holes (TutorialOverlay::ShownOverlay), else SharedPanelOverlay.
+OverlayView TutorialOverlayView(engine::Scene& s);
 
 struct Gesture {
     enum class Kind { Tap, Drag } kind = Kind::Tap;

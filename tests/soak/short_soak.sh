@@ -35,6 +35,11 @@ replayed=$(tail -1 "$dir/replay.out")
   echo "FAIL: the replay's checks differ"; cat "$dir/replay.out"; exit 1; }
 echo "replay matches: $replayed"
 
+# The first level's lesson is played through by the player alone (no level counted as won).
+lesson=$("$game" --headless --autoplay --autoplay-time 200 --autoplay-level-time 100000 --adverts a \
+  --seed 3 --data-dir "$dir/lesson" | head -1)
+grep -q "levels 1 2," <<<"$lesson" || { echo "FAIL: the lesson was not played through: $lesson"; exit 1; }
+
 set +e
 "$game" --autoplay --frames 5 --data-dir "$dir/play" 2>"$dir/err"; rc=$?
 set -e
