@@ -34,6 +34,9 @@
 #include "trains/list_of_trains.h"
 #include "trains/locomotive_script.h"
 #include "trains/rail_code.h"
+#include "tutorials/tutorial_multicolor_express.h"
+#include "tutorials/tutorial_rail_destroyer.h"
+#include "tutorials/tutorial_speed_up.h"
 
 namespace game {
 
@@ -95,9 +98,27 @@ void startup::Start() {
     // The level script starts knowing whether the level was restored.
     if (auto* selector = GetComponent<LevelManagerVersion0>(); selector && !level)
         level = selector->Init(HangarButton.get(), mainCameraScript.get(), bHasSave);
+    CheckTutorials();
     GooglePlayManager::SyncronizeLeaderboard();
     InvokeRepeating(
         "CheckEmptyField", [this] { CheckEmptyField(); }, 5, 1);
+}
+
+void startup::CheckTutorials() {
+    GameMoney& gm = GameMoney::GetInstance();
+    const bool speedUpShown = engine::PlayerPrefs::GetInt(TutorialSpeedUp::kPref, 0) != 0;
+    if (gm.level > 2 && !speedUpShown && !GetComponent<TutorialSpeedUp>())
+        gameObject()->AddComponent<TutorialSpeedUp>()->Init(5);
+    if (gm.level > 3 && engine::PlayerPrefs::GetInt(TutorialRailDestroyer::kPref, 0) == 0) {
+        const float timeout = speedUpShown ? 5.0f : 20.0f;
+        TutorialRailDestroyer* waiting = GetComponent<TutorialRailDestroyer>();
+        if (!waiting) {
+            engine::GameObject* button = scene()->Find("ButtonDestroyRails");
+            gameObject()->AddComponent<TutorialRailDestroyer>()->Init(timeout, button);
+        } else if (!waiting->IsOpen() && waiting->IsPending()) {
+            waiting->Reschedule(timeout);
+        }
+    }
 }
 
 // ---- departures ----
@@ -289,6 +310,8 @@ bool startup::AppendTrain(ColorOfTrain colorOfCity, ColorOfTrain colorOfTrain,
 
     if (colorOfTrain != ColorOfTrain::repair)
         loco->SetColorOfAllTrain(colorOfTrain, ColorMaterial(colorOfTrain));
+    if (colorOfTrain == ColorOfTrain::multicolor && TutorialMulticolorExpress::NeedToShow())
+        gameObject()->AddComponent<TutorialMulticolorExpress>()->Init(4, loco->transform());
 
     // The train stands on the joint between the city's two pieces: it holds both sides of it.
     if (loco->direction_onrail == 1) {

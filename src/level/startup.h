@@ -101,6 +101,11 @@ class startup : public engine::Component {
     ColorOfTrain GetRandomColorTrain(ColorOfTrain colorOfCity);
     int32_t GetNumPrefabLoco();
     int32_t GetMinCountTrainsOnField() const;
+    // The feature tutorials due on this level: the speed-up one from level 3, the removal one
+    // from level 4, each until its preference says it was shown. A kind already on this object
+    // is not added again; a removal tutorial still waiting is put 5 s from now once the speed-up
+    // tutorial has been shown (its end calls this again).
+    void CheckTutorials();
     // Every second from 5 s after the start: asks for a train while fewer than the minimum are
     // in play (or waiting) and no countdown runs.
     void CheckEmptyField();

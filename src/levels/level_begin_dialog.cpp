@@ -14,6 +14,7 @@
 #include "platform/localization/localization.h"
 #include "prefabs/person_dialog_prefab.h"
 #include "progress/localized_text_quarnel.h"
+#include "tutorials/feature_tutorial.h"
 
 namespace game {
 
@@ -89,8 +90,8 @@ void LevelBeginDialog::Init(float timeout, const std::string& person_name, int32
     engine::GameObject* canvas = s->Find("Canvas");
     engine::Transform* panelT = canvas ? canvas->transform()->Find("TutorialPanel") : nullptr;
     levelBeginPanel = panelT ? panelT->gameObject() : nullptr;
-    // Under an open dialog the panel stays as it is; this one clears it when it opens.
-    if (!Owner()) SetDim(levelBeginPanel.get(), Color(0, 0, 0, 0));
+    // Under an open dialog or tutorial the panel stays as it is; this one clears it when it opens.
+    if (!Owner() && !FeatureTutorial::Current()) SetDim(levelBeginPanel.get(), Color(0, 0, 0, 0));
     if (panelT) {
         imgPerson = CreatePerson(*s, panelT, person_name);
         if (engine::Transform* t = panelT->Find("PanelTutorialDialog/TextTutorial"))
@@ -116,6 +117,13 @@ void LevelBeginDialog::StartTutorial() {
     if (!panel) return;
     if (LevelBeginDialog* owner = Owner(); owner && owner != this) {
         s_waiting.emplace_back(this);
+        return;
+    }
+    // A feature tutorial holds the panel (it fell due in the same frame): try again once it has
+    // given the game back.
+    if (FeatureTutorial::Current()) {
+        Invoke(
+            "StartTutorial", [this] { StartTutorial(); }, FeatureTutorial::kBusyRetrySeconds);
         return;
     }
     TakePanel();

@@ -13,7 +13,8 @@
 // removes itself with its picture.
 //
 // One dialog owns "Canvas/TutorialPanel" at a time: a dialog that becomes due while another is
-// open waits, in the order they became due, and opens when that one has closed.
+// open waits, in the order they became due, and opens when that one has closed; one that falls
+// due while a feature tutorial holds the panel tries again a second of game time later.
 
 #include <cstdint>
 #include <deque>

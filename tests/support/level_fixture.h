@@ -15,6 +15,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/resources/resources.h"
@@ -73,6 +74,16 @@ struct LevelStatics {
     std::shared_ptr<game::RecordingAnalyticsSink> analytics =
         std::make_shared<game::RecordingAnalyticsSink>();
 };
+
+// The three feature tutorials marked as seen in the current data folder, so that a test of
+// something else is not stopped by one of them. Call it where the scene is built (after the
+// test's data folder is in place).
+inline void FeatureTutorialsSeen() {
+    for (const char* key :
+         {"TutorialSpeedUp", "TutorialRailDestroyer", "TutorialMulticolorExpress"})
+        engine::PlayerPrefs::SetInt(key, 1);
+    engine::PlayerPrefs::Save();
+}
 
 // Builds the level scene's objects into s; returns the controller.
 inline startup* BuildLevelScene(engine::Scene& s) {

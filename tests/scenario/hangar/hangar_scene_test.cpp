@@ -33,6 +33,7 @@
 #include "scenes/quest_scene.h"
 #include "support/game_services_fixture.h"
 #include "support/hangar_fixture.h"
+#include "support/level_fixture.h"
 #include "support/test_app.h"
 
 namespace {
@@ -450,6 +451,7 @@ TEST(HangarLoop, AWinInLevelThreeLeadsThroughTheHangarIntoLevelFour) {
     testing_support::TestApp app;
     engine::ui::EventSystem::InstallInputHook();
     game::RegisterLevelScenePrefabs();
+    level_testing::FeatureTutorialsSeen();
     game::RegisterQuestScenePrefabs();
     game::LevelScene level;
     engine::SceneManager::Register(QuestManager::kLevelScene,

@@ -1,0 +1,412 @@
+// The three feature tutorials on the real level scene, through real taps: the speed-up tutorial
+// on level 3, the removal tutorial on level 4, the express tutorial when the first express
+// leaves; each shown once (its preference survives a restart of the application), presses
+// outside the hole that a step asks for change nothing, two never open together, and one left
+// during its delay comes again on a later level.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/physics/collider.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "flow/button_bonus.h"
+#include "flow/main_camera_script.h"
+#include "level/startup.h"
+#include "levels/level_begin_dialog.h"
+#include "platform/localization/localization.h"
+#include "progress/game_money.h"
+#include "progress/localized_text_quarnel.h"
+#include "scenes/level_scene.h"
+#include "support/level_fixture.h"
+#include "track/drag2.h"
+#include "track/i_additional_check_rails_build_level.h"
+#include "track/i_additional_check_rails_build_terrain.h"
+#include "track/list_of_rails.h"
+#include "track/rail.h"
+#include "track/rail_destroyer.h"
+#include "trains/list_of_trains.h"
+#include "trains/locomotive_script.h"
+#include "tutorials/feature_tutorial.h"
+#include "tutorials/tutorial_multicolor_express.h"
+#include "tutorials/tutorial_overlay.h"
+#include "tutorials/tutorial_rail_destroyer.h"
+#include "tutorials/tutorial_speed_up.h"
+
+namespace {
+
+using engine::PlayerPrefs;
+using engine::Vector2;
+using game::ColorOfTrain;
+using game::FeatureTutorial;
+using game::GameMoney;
+using game::TutorialMulticolorExpress;
+using game::TutorialRailDestroyer;
+using game::TutorialSpeedUp;
+
+const char* const kPrefs[] = {"TutorialSpeedUp", "TutorialRailDestroyer",
+                              "TutorialMulticolorExpress"};
+
+class FeatureTutorials : public ::testing::Test {
+  protected:
+    FeatureTutorials() : app([this](engine::Scene& s) { Build(s); }, 1280, 720, 5) {
+        engine::ui::EventSystem::InstallInputHook();
+        game::Localization::GetInstance().SetLanguage("English");
+        engine::SceneManager::Register(game::MainCameraScript::kLevelScene,
+                                       [this](engine::Scene& s) { Build(s); });
+    }
+    // Level and preferences are taken when the scene is built (the level start reads them).
+    static inline int32_t level = 3;
+    static inline bool speedUpSeen = false;
+
+    void Build(engine::Scene& s) {
+        game::RegisterLevelScenePrefabs();
+        if (builds++ == 0) {
+            for (const char* key : kPrefs)
+                PlayerPrefs::DeleteKey(key);
+            if (speedUpSeen) PlayerPrefs::SetInt("TutorialSpeedUp", 1);
+            GameMoney::GetInstance().level = level;
+            GameMoney::GetInstance().money = 500;
+        }
+        scene = game::BuildLevelScene(s, {.terrain = false, .runtime = true});
+    }
+
+    engine::GameObject* Host() { return scene.runtime->gameObject(); }
+    template <class T>
+    T* Tutorial() {
+        T* t = Host()->GetComponent<T>();
+        return t && t->IsPending() ? t : nullptr;
+    }
+    game::TutorialOverlay* Overlay() {
+        FeatureTutorial* t = FeatureTutorial::Current();
+        return t ? t->overlay.get() : nullptr;
+    }
+    std::vector<Vector2> Holes() {
+        game::TutorialOverlay* o = Overlay();
+        return o ? o->HoleCentres() : std::vector<Vector2>{};
+    }
+    float Radius() { return static_cast<float>(Overlay()->diameter / 2); }
+    std::string Phrase() {
+        return scene.controller->tutorialPanel->transform()
+            ->Find("PanelTutorialDialog/TextTutorial")
+            ->gameObject()
+            ->GetComponent<game::LocalizedTextQuarnel>()
+            ->phraseName;
+    }
+    bool PanelShown() { return scene.controller->tutorialPanel->activeSelf(); }
+    void Tap(Vector2 p) {
+        app.backend->Tap(p);
+        app.Frames(3);
+    }
+    // A press well away from every hole.
+    void TapOutside() {
+        for (float x : {640.0f, 1100.0f, 300.0f}) {
+            bool clear = true;
+            for (Vector2 h : Holes())
+                clear = clear && std::hypot(h.x - x, h.y - 400) > 2 * Radius();
+            if (clear) return Tap(Vector2(x, 400));
+        }
+        FAIL() << "no place away from the holes";
+    }
+    void TapHole(size_t i = 0) {
+        std::vector<Vector2> h = Holes();
+        ASSERT_LT(i, h.size()) << Phrase();
+        Tap(h[i]);
+    }
+    static Vector2 CentreOf(engine::GameObject* ui) {
+        return ui->GetComponent<engine::ui::RectTransform>()->worldRect().center();
+    }
+    static Vector2 ScreenOf(const engine::Vector3& w) {
+        const engine::Vector3 p = engine::Camera::main()->WorldToScreenPoint(w);
+        return Vector2(p.x, p.y);
+    }
+    bool NearAHole(Vector2 p) {
+        for (Vector2 h : Holes())
+            if (std::hypot(h.x - p.x, h.y - p.y) <= Radius()) return true;
+        return false;
+    }
+    // Level intros open first; their lines are tapped through.
+    void CloseLevelDialog() {
+        ASSERT_TRUE(app.RunUntil([] { return game::LevelBeginDialog::Owner() != nullptr; }, 5));
+        for (int i = 0; i < 8 && game::LevelBeginDialog::Owner(); ++i) {
+            Tap(Vector2(900, 600));
+            app.Frames(70);
+        }
+        ASSERT_EQ(game::LevelBeginDialog::Owner(), nullptr);
+    }
+    bool UntilOpen(double seconds) {
+        return app.RunUntil([] { return FeatureTutorial::Current() != nullptr; }, seconds,
+                            [this] { return State(); });
+    }
+    std::string State() {
+        std::ostringstream o;
+        o << "trains " << game::ListOfTrains::GetInstance()->listOfTrains.size() << ", scale "
+          << engine::Time::timeScale;
+        for (auto& t : game::ListOfTrains::GetInstance()->listOfTrains)
+            if (t)
+                o << " (" << t->transform()->position().x << ", " << t->transform()->position().z
+                  << ")";
+        return o.str();
+    }
+    // A new process on the same data folder: only the files are left.
+    void RestartApplication() {
+        app.app->Shutdown();
+        app.app.reset();
+        testing_support::TestApp::Reset(6);
+        level_testing::LevelStatics::Reset();
+        auto backend = std::make_unique<engine::HeadlessBackend>();
+        app.backend = backend.get();
+        app.app = std::make_unique<engine::App>(std::move(backend));
+        app.app->Init(1280, 720);
+        engine::ui::EventSystem::InstallInputHook();
+        engine::SceneManager::Register(game::MainCameraScript::kLevelScene,
+                                       [this](engine::Scene& s) { Build(s); });
+        GameMoney::GetInstance().level = level;
+        engine::SceneManager::LoadScene(game::MainCameraScript::kLevelScene);
+        app.Frames(2);
+    }
+    // The pause menu's restart, without its fade.
+    void ReloadLevel() {
+        const int before = builds;
+        scene.controller->ProcessRestartLevel(true);
+        ASSERT_TRUE(app.RunUntil([&] { return builds > before; }, 1));
+        app.Frames(2);
+    }
+
+    int builds = 0;
+    level_testing::LevelStatics statics;
+    game::LevelScene scene;
+    testing_support::TestApp app;
+};
+
+// ---- speed-up ----
+
+class SpeedUpTutorial : public FeatureTutorials {
+  protected:
+    static void SetUpTestSuite() {
+        level = 3;
+        speedUpSeen = false;
+    }
+};
+
+TEST_F(SpeedUpTutorial, WaitsForATrainThenWalksThroughTheButtonAndTheSigns) {
+    GameMoney& gm = GameMoney::GetInstance();
+    ASSERT_NE(Tutorial<TutorialSpeedUp>(), nullptr);
+    EXPECT_EQ(Tutorial<TutorialRailDestroyer>(), nullptr) << "the removal tutorial needs level 4";
+    EXPECT_EQ(gm.countSpeedUp, 6) << "a player without speed-ups gets six";
+    EXPECT_FALSE(scene.controller->btnSpeedUp->gameObject()->activeSelf());
+
+    ASSERT_TRUE(UntilOpen(90));
+    EXPECT_GE(engine::Time::time, 5);
+    EXPECT_TRUE(Tutorial<TutorialSpeedUp>()->CanRunTutorial());
+    EXPECT_EQ(PlayerPrefs::GetInt("TutorialSpeedUp"), 1);
+    EXPECT_EQ(engine::Time::timeScale, 0);
+    EXPECT_EQ(gm.countSpeedUp, 5) << "the tutorial uses one";
+    EXPECT_EQ(Phrase(), "Tutorial.TutorialSpeedUp.0");
+    engine::GameObject* button = scene.controller->btnSpeedUp->gameObject();
+    EXPECT_TRUE(button->activeSelf());
+    ASSERT_EQ(Holes().size(), 1u);
+    EXPECT_TRUE(NearAHole(CentreOf(button)));
+
+    TapOutside();
+    EXPECT_EQ(Phrase(), "Tutorial.TutorialSpeedUp.0");
+    EXPECT_FALSE(scene.controller->bSpeedUpState);
+
+    TapHole();
+    EXPECT_EQ(Phrase(), "Tutorial.TutorialSpeedUp.1");
+    ASSERT_TRUE(scene.controller->bSpeedUpState) << "the mode goes on, never a refill advert";
+    size_t signs = 0;
+    for (engine::GameObject* g :
+         scene.controller->scene()->FindGameObjectsWithTag("BonusSpeedUp")) {
+        const float z = g->transform()->position().z;
+        if (z < 1.9f || z > 98) continue;
+        ++signs;
+        auto* c = g->GetComponent<engine::SphereCollider>();
+        EXPECT_FALSE(c->enabled()) << "a sign under the overlay takes no tap";
+        EXPECT_TRUE(NearAHole(ScreenOf(g->transform()->TransformPoint(c->center))));
+    }
+    EXPECT_GE(signs, 1u);
+    EXPECT_EQ(Holes().size(), signs);
+    for (engine::GameObject* g : scene.controller->scene()->FindGameObjectsWithTag("Svetofor"))
+        for (engine::Collider* c : g->GetComponents<engine::Collider>())
+            EXPECT_FALSE(c->enabled());
+
+    TapOutside();
+    EXPECT_EQ(Phrase(), "Tutorial.TutorialSpeedUp.2");
+    EXPECT_EQ(Holes().size(), signs + 1);
+    TapOutside();
+    EXPECT_EQ(Phrase(), "Tutorial.TutorialSpeedUp.3");
+    ASSERT_EQ(Holes().size(), 1u);
+    EXPECT_TRUE(NearAHole(CentreOf(button)));
+
+    TapOutside();
+    EXPECT_TRUE(PanelShown()) << "only the button's hole ends it";
+    EXPECT_TRUE(scene.controller->bSpeedUpState);
+    TapHole();
+    EXPECT_FALSE(PanelShown());
+    EXPECT_EQ(FeatureTutorial::Current(), nullptr);
+    EXPECT_FALSE(scene.controller->bSpeedUpState);
+    EXPECT_TRUE(scene.controller->scene()->FindGameObjectsWithTag("BonusSpeedUp").empty());
+    EXPECT_EQ(engine::Time::timeScale, 1);
+    EXPECT_EQ(gm.countSpeedUp, 5);
+    app.Frames(2);
+    EXPECT_EQ(Host()->GetComponent<TutorialSpeedUp>(), nullptr);
+    EXPECT_EQ(Host()->GetComponent<game::TutorialOverlay>(), nullptr);
+
+    // Never again: neither on a new start of the level nor after a restart of the application.
+    ReloadLevel();
+    EXPECT_EQ(Tutorial<TutorialSpeedUp>(), nullptr);
+    RestartApplication();
+    EXPECT_EQ(Tutorial<TutorialSpeedUp>(), nullptr);
+    EXPECT_TRUE(scene.controller->btnSpeedUp->gameObject()->activeSelf());
+}
+
+TEST_F(SpeedUpTutorial, ALastSpeedUpIsToppedUpSoThatTheModeGoesOn) {
+    // One left: the tutorial's own use would leave none for the mode.
+    for (int have : {1, 2}) {
+        PlayerPrefs::DeleteKey("TutorialSpeedUp");
+        GameMoney::GetInstance().countSpeedUp = have;
+        ReloadLevel();
+        EXPECT_EQ(GameMoney::GetInstance().countSpeedUp, have == 1 ? 6 : 2) << have;
+        ASSERT_TRUE(UntilOpen(90));
+        TapHole();
+        EXPECT_TRUE(scene.controller->bSpeedUpState) << have;
+        EXPECT_FALSE(scene.controller->panelSkipTavroAd->activeSelf());
+        EXPECT_EQ(Phrase(), "Tutorial.TutorialSpeedUp.1");
+    }
+}
+
+TEST_F(SpeedUpTutorial, LeftDuringItsDelayItComesAgainButNotOnceOpened) {
+    app.Seconds(2);
+    ASSERT_NE(Tutorial<TutorialSpeedUp>(), nullptr);
+    ReloadLevel();
+    EXPECT_EQ(PlayerPrefs::GetInt("TutorialSpeedUp"), 0);
+    ASSERT_NE(Tutorial<TutorialSpeedUp>(), nullptr) << "interrupted before its first step";
+    ASSERT_TRUE(UntilOpen(90));
+    // Left while open (the pause menu's restart reloads the scene): shown, so never again.
+    ReloadLevel();
+    EXPECT_EQ(Tutorial<TutorialSpeedUp>(), nullptr);
+    EXPECT_EQ(FeatureTutorial::Current(), nullptr);
+}
+
+// ---- removal ----
+
+// The placement verdict for every place, as a level's terrain would give it (and a level that
+// allows bridges).
+struct FixedVerdict : engine::Component,
+                      game::IAdditionalCheckRailsBuildTerrain,
+                      game::IAdditionalCheckRailsBuildLevel {
+    game::ListOfRails::TypeOfRails verdict = game::ListOfRails::TypeOfRails::rail;
+    game::ListOfRails::TypeOfRails CanRailBuild(int32_t, int32_t, int32_t, bool) override {
+        return verdict;
+    }
+    bool CanRailBuild(int32_t, int32_t, int32_t, bool, game::ListOfRails::TypeOfRails) override {
+        return true;
+    }
+    bool TreeNeedReplace(int32_t, int32_t) override { return false; }
+};
+
+class RemovalTutorial : public FeatureTutorials {
+  protected:
+    static void SetUpTestSuite() {
+        level = 4;
+        speedUpSeen = true;
+    }
+    game::RailDestroyer* Destroyer() { return scene.destroyer; }
+    engine::GameObject* Button() { return scene.destroyRailsButton->gameObject(); }
+    game::Rail* Piece() { return game::ListOfRails::GetInstance()->GetRail(2, 5, 225, true); }
+    void Open() {
+        EXPECT_FALSE(Button()->activeSelf()) << "the tool appears with its tutorial";
+        CloseLevelDialog();
+        ASSERT_TRUE(UntilOpen(10));
+        EXPECT_EQ(Phrase(), "Tutorial.TutorialRailDestroyer.0");
+        EXPECT_TRUE(Button()->activeSelf());
+        EXPECT_TRUE(Destroyer()->bBlock);
+        EXPECT_EQ(PlayerPrefs::GetInt("TutorialRailDestroyer"), 1);
+        TapOutside();
+        EXPECT_EQ(Phrase(), "Tutorial.TutorialRailDestroyer.1");
+        ASSERT_EQ(Holes().size(), 1u);
+        EXPECT_TRUE(NearAHole(CentreOf(Button())));
+        TapOutside();
+        EXPECT_FALSE(Destroyer()->bDestroyerOn) << "a press beside the hole does nothing";
+        TapHole();
+        EXPECT_TRUE(Destroyer()->bDestroyerOn);
+    }
+    void SetVerdict(game::ListOfRails::TypeOfRails v) {
+        auto* f = Host()->AddComponent<FixedVerdict>();
+        f->verdict = v;
+        game::ListOfRails::GetInstance()->additionalCheckRailsBuild = f;
+        game::ListOfRails::GetInstance()->additionalCheckRailsBuildLevel = f;
+    }
+    void SwitchOff() {
+        EXPECT_EQ(Phrase(), "Tutorial.TutorialRailDestroyer.4");
+        ASSERT_EQ(Holes().size(), 1u);
+        EXPECT_TRUE(NearAHole(CentreOf(Button())));
+        TapOutside();
+        EXPECT_TRUE(PanelShown());
+        TapHole();
+        EXPECT_FALSE(PanelShown());
+        EXPECT_FALSE(Destroyer()->bDestroyerOn);
+        EXPECT_FALSE(Destroyer()->bBlock);
+        EXPECT_EQ(engine::Time::timeScale, 1);
+    }
+};
+
+TEST_F(RemovalTutorial, PlacesItsPieceAndTakesThePlayerThroughRemovingIt) {
+    ASSERT_EQ(Piece(), nullptr);
+    Open();
+    engine::Ref<game::Rail> piece = Piece();
+    ASSERT_TRUE(piece) << "placed by the tutorial";
+    EXPECT_EQ(piece->railType, 1);
+    EXPECT_EQ(Phrase(), "Tutorial.TutorialRailDestroyer.2");
+    ASSERT_EQ(Holes().size(), 1u);
+    EXPECT_TRUE(NearAHole(ScreenOf(piece->transform()->position())) ||
+                NearAHole(ScreenOf(engine::Vector3(game::Drag2::GetXFromCeilNum(2) + 18, 1,
+                                                   game::Drag2::GetZFromCeilNum(5)))));
+    TapOutside();
+    EXPECT_FALSE(Destroyer()->selectedRail);
+    TapHole();
+    EXPECT_EQ(Phrase(), "Tutorial.TutorialRailDestroyer.3");
+    EXPECT_EQ(Destroyer()->selectedRail.get(), piece.get());
+    engine::Transform* ok = Destroyer()->transform()->Find("DialogDestroy/OK");
+    ASSERT_TRUE(ok->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(NearAHole(ScreenOf(ok->position())));
+    TapOutside();
+    EXPECT_NE(Piece(), nullptr);
+    TapHole();
+    EXPECT_EQ(Piece(), nullptr) << "removed by the OK";
+    SwitchOff();
+    app.Frames(2);
+    // Shown once: the next level start of level 4 keeps the tool as it is.
+    ReloadLevel();
+    EXPECT_EQ(Tutorial<TutorialRailDestroyer>(), nullptr);
+    EXPECT_TRUE(Button()->activeSelf());
+}
+
+TEST_F(RemovalTutorial, WithNoPiecePossibleItGoesStraightToSwitchingOff) {
+    SetVerdict(game::ListOfRails::TypeOfRails::disabled);
+    Open();
+    EXPECT_EQ(Piece(), nullptr);
+    EXPECT_FALSE(Destroyer()->selectedRail);
+    SwitchOff();
+}
+
+TEST_F(RemovalTutorial, OverWaterItsPieceIsABridge) {
+    SetVerdict(game::ListOfRails::TypeOfRails::bridge);
+    Open();
+    ASSERT_NE(Piece(), nullptr);
+    EXPECT_EQ(Piece()->railType, 2) << "a bridge";
+}
+
+}  // namespace
