@@ -44,6 +44,15 @@ using game::Rail;
 using game::startup;
 using game::Station;
 
+// The three feature tutorials marked as seen in the current data folder, so that a test of
+// something else is not stopped by one of them (a tutorial's own test clears them again).
+inline void FeatureTutorialsSeen() {
+    for (const char* key :
+         {"TutorialSpeedUp", "TutorialRailDestroyer", "TutorialMulticolorExpress"})
+        engine::PlayerPrefs::SetInt(key, 1);
+    engine::PlayerPrefs::Save();
+}
+
 // Puts the level's templates in place and the shared state at its start; a member of the
 // fixture declared before the application, so it runs before the scene is built.
 struct LevelStatics {
@@ -53,8 +62,10 @@ struct LevelStatics {
         game::RegisterTrainPrefabs();
         Reset();
         game::Analytics::Install(analytics);
+        testing_support::TestApp::onNewDataFolder = FeatureTutorialsSeen;
     }
     ~LevelStatics() {
+        testing_support::TestApp::onNewDataFolder = nullptr;
         Reset();
         game::Analytics::Install(nullptr);
     }
@@ -74,16 +85,6 @@ struct LevelStatics {
     std::shared_ptr<game::RecordingAnalyticsSink> analytics =
         std::make_shared<game::RecordingAnalyticsSink>();
 };
-
-// The three feature tutorials marked as seen in the current data folder, so that a test of
-// something else is not stopped by one of them. Call it where the scene is built (after the
-// test's data folder is in place).
-inline void FeatureTutorialsSeen() {
-    for (const char* key :
-         {"TutorialSpeedUp", "TutorialRailDestroyer", "TutorialMulticolorExpress"})
-        engine::PlayerPrefs::SetInt(key, 1);
-    engine::PlayerPrefs::Save();
-}
 
 // Builds the level scene's objects into s; returns the controller.
 inline startup* BuildLevelScene(engine::Scene& s) {

@@ -47,6 +47,7 @@ class TestApp {
                      int height = 720, uint64_t seed = 1) {
         Reset(seed);
         engine::Application::InitDataPath(data.path());
+        if (onNewDataFolder) onNewDataFolder();
         auto b = std::make_unique<engine::HeadlessBackend>();
         backend = b.get();
         app = std::make_unique<engine::App>(std::move(b));
@@ -61,6 +62,10 @@ class TestApp {
         app.reset();
         Reset(1);
     }
+
+    // Runs once the test's data folder is in place, before its scene is built (a fixture's
+    // standing preferences).
+    static inline std::function<void()> onNewDataFolder;
 
     static void Reset(uint64_t seed) {
         engine::SceneManager::Reset();

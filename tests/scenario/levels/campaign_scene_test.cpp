@@ -40,7 +40,6 @@ class CampaignResume : public ::testing::Test {
         : app(
               [this](engine::Scene& s) {
                   game::RegisterLevelScenePrefabs();
-                  level_testing::FeatureTutorialsSeen();
                   GameMoney::GetInstance().level = level;
                   if (builds++ == 0) game::LevelDialogs::ClearLog();
                   scene = game::BuildLevelScene(s);

@@ -60,7 +60,6 @@ class Level3Play : public ::testing::Test {
         : app(
               [this](engine::Scene& s) {
                   game::RegisterLevelScenePrefabs();
-                  level_testing::FeatureTutorialsSeen();
                   GameMoney::GetInstance().level = 3;
                   GameMoney::GetInstance().money = startingMoney;
                   scene = game::BuildLevelScene(s);

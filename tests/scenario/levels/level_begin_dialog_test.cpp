@@ -38,7 +38,6 @@ class DialogScene : public ::testing::Test {
         : app(
               [level, this](engine::Scene& s) {
                   game::RegisterLevelScenePrefabs();
-                  level_testing::FeatureTutorialsSeen();
                   game::GameMoney::GetInstance().level = level;
                   game::GameMoney::GetInstance().money = 100;
                   scene = game::BuildLevelScene(s, {.terrain = false, .runtime = true});

@@ -68,7 +68,6 @@ class ExtremeValues : public ::testing::TestWithParam<int32_t> {
                   ASSERT_TRUE(engine::PlayerPrefs::Save());
                   engine::PlayerPrefs::Reload();
                   game::RegisterLevelScenePrefabs();
-                  level_testing::FeatureTutorialsSeen();
                   game::BuildLevelScene(s);
               },
               1280, 720, 5) {

@@ -50,7 +50,6 @@ class TerrainLevels : public ::testing::Test {
         : app(
               [this](engine::Scene& s) {
                   game::RegisterLevelScenePrefabs();
-                  level_testing::FeatureTutorialsSeen();
                   GameMoney::GetInstance().level = level;
                   scene = game::BuildLevelScene(s);
               },
