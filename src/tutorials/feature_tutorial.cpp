@@ -61,6 +61,11 @@ void FeatureTutorial::StartCommon() {
     open_ = true;
     o->ShowDialogBox(true);
     engine::Ref<FeatureTutorial> self = this;
+    // The holes moved with a new screen size: the finger follows its hole.
+    o->onRebuilt = [self] {
+        if (FeatureTutorial* t = self.get(); t && t->fingerHole_ != kNoHole)
+            t->PressAt(t->fingerHole_);
+    };
     o->SetOnPress([self](engine::Vector2 pos) {
         if (FeatureTutorial* t = self.get()) t->ClickNext(pos);
     });
@@ -136,13 +141,28 @@ void FeatureTutorial::OnDestroy() {
 FingerTutorial* FeatureTutorial::MakeFinger() {
     engine::GameObject* panel = tutorialPanel.get();
     FingerTutorial* f = panel ? CreateFingerTutorial(*scene(), panel->transform()) : nullptr;
-    finger_ = f ? f->gameObject() : nullptr;
+    finger_ = f;
     return f;
 }
 
 void FeatureTutorial::DestroyFinger() {
-    if (engine::GameObject* f = finger_.get()) scene()->Destroy(f);
+    if (FingerTutorial* f = finger_.get()) scene()->Destroy(f->gameObject());
     finger_ = nullptr;
+    fingerHole_ = kNoHole;
+}
+
+void FeatureTutorial::PressAt(size_t hole) {
+    FingerTutorial* f = finger_.get();
+    const TutorialOverlay* o = overlay.get();
+    if (!f || !o || hole >= o->drawedPoint.size()) return;
+    f->StopStep();
+    f->OnlyPress(o->HoleCentre(hole));
+    fingerHole_ = hole;
+}
+
+void FeatureTutorial::StopFinger() {
+    if (FingerTutorial* f = finger_.get()) f->StopStep();
+    fingerHole_ = kNoHole;
 }
 
 engine::Vector2 FeatureTutorial::HoleCentre(size_t i) const {

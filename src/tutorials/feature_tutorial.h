@@ -23,6 +23,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/math/math.h"
+#include "tutorials/finger_tutorial.h"
 
 namespace engine {
 class GameObject;
@@ -30,7 +31,6 @@ class GameObject;
 
 namespace game {
 
-class FingerTutorial;
 class LocalizedTextQuarnel;
 class MainCameraScript;
 class TutorialOverlay;
@@ -97,13 +97,18 @@ class FeatureTutorial : public engine::Component {
     // The finger from "FingerTutorialPrefab" on the overlay, removed with the tutorial.
     FingerTutorial* MakeFinger();
     void DestroyFinger();
+    // The finger blinking on hole i (and again there when the screen changes size), or still.
+    void PressAt(size_t hole);
+    void StopFinger();
     // The centre of hole i on the screen; (0, 0) when there is none.
     engine::Vector2 HoleCentre(size_t i) const;
     // A world point on the screen, through the main camera.
     static engine::Vector2 ScreenOf(const engine::Vector3& world);
 
   private:
-    engine::Ref<engine::GameObject> finger_;
+    engine::Ref<FingerTutorial> finger_;
+    static constexpr size_t kNoHole = static_cast<size_t>(-1);
+    size_t fingerHole_ = kNoHole;
     bool open_ = false;
     bool ended_ = false;
     static inline engine::Ref<FeatureTutorial> s_open;

@@ -9,7 +9,6 @@
 #include "track/list_of_rails.h"
 #include "track/rail.h"
 #include "track/rail_destroyer.h"
-#include "tutorials/finger_tutorial.h"
 #include "tutorials/tutorial_speed_up.h"
 
 namespace game {
@@ -59,15 +58,11 @@ void TutorialRailDestroyer::StartTutorial() {
 void TutorialRailDestroyer::ToSwitchOff() {
     ClearAll();
     DrawCircle(ButtonDestroyRails.get());
-    if (FingerTutorial* f = fingerImage2.get()) {
-        f->StopStep();
-        f->OnlyPress(point_button);
-    }
+    PressAt(0);
     curStep = 4;
 }
 
 void TutorialRailDestroyer::ClickNext(engine::Vector2 pos) {
-    FingerTutorial* finger = fingerImage2.get();
     RailDestroyer* destroyer = Destroyer();
     switch (curStep) {
         case 0:
@@ -76,7 +71,7 @@ void TutorialRailDestroyer::ClickNext(engine::Vector2 pos) {
         case 1:
             DrawCircle(ButtonDestroyRails.get());
             point_button = HoleCentre(0);
-            if (finger) finger->OnlyPress(point_button);
+            PressAt(0);
             break;
         case 2: {
             if (!InHole(pos)) return;
@@ -97,10 +92,7 @@ void TutorialRailDestroyer::ClickNext(engine::Vector2 pos) {
             ClearAll();
             DrawCircle(PiecePoint());
             point_rail = HoleCentre(0);
-            if (finger) {
-                finger->StopStep();
-                finger->OnlyPress(point_rail);
-            }
+            PressAt(0);
             break;
         }
         case 3: {
@@ -117,10 +109,7 @@ void TutorialRailDestroyer::ClickNext(engine::Vector2 pos) {
                 DrawCircle(ok->position());
                 point_OK_button = HoleCentre(0);
             }
-            if (finger) {
-                finger->StopStep();
-                finger->OnlyPress(point_OK_button);
-            }
+            PressAt(0);
             break;
         }
         case 4:
@@ -130,7 +119,7 @@ void TutorialRailDestroyer::ClickNext(engine::Vector2 pos) {
             break;
         default:
             if (!InHole(pos)) return;
-            if (finger) finger->StopStep();
+            StopFinger();
             DestroyFinger();
             if (destroyer) destroyer->bBlock = false;
             if (destroyer && destroyer->bDestroyerOn) ClickButton();

@@ -19,7 +19,6 @@
 
 namespace game {
 
-class FingerTutorial;
 class Rail;
 class RailDestroyer;
 

@@ -8,7 +8,6 @@
 #include "level/startup.h"
 #include "progress/game_money.h"
 #include "trains/locomotive_script.h"
-#include "tutorials/finger_tutorial.h"
 
 namespace game {
 
@@ -65,18 +64,17 @@ void TutorialSpeedUp::SetSignalTaps(bool on) {
 }
 
 void TutorialSpeedUp::ClickNext(engine::Vector2 pos) {
-    FingerTutorial* finger = fingerImage2.get();
     MainCameraScript* cam = mainCamera.get();
     switch (curStep) {
         case 0:
             FirstStep(kPref);
             if (engine::GameObject* b = ButtonSpeedUp.get()) b->SetActive(true);
             ButtonHole();
-            if (finger) finger->OnlyPress(HoleCentre(0));
+            PressAt(0);
             break;
         case 1:
             if (!InHole(pos)) return;
-            if (finger) finger->StopStep();
+            StopFinger();
             ClearAll();
             if (cam && !cam->bSpeedUpState) cam->InvertSpeedUpState();
             SetSignalTaps(false);
@@ -96,13 +94,13 @@ void TutorialSpeedUp::ClickNext(engine::Vector2 pos) {
         case 3:
             ClearAll();
             ButtonHole();
-            if (finger) finger->OnlyPress(HoleCentre(0));
+            PressAt(0);
             break;
         default:
             SetSignalTaps(true);
             if (!InHole(pos)) return;
             if (cam && cam->bSpeedUpState) cam->InvertSpeedUpState();
-            if (finger) finger->StopStep();
+            StopFinger();
             EndCommon();
             if (startup* st = Controller()) st->CheckTutorials();
             return;

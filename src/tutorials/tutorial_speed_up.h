@@ -19,8 +19,6 @@
 
 namespace game {
 
-class FingerTutorial;
-
 class TutorialSpeedUp : public FeatureTutorial {
   public:
     static constexpr const char* kPref = "TutorialSpeedUp";

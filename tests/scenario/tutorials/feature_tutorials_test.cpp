@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/backend.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
@@ -157,6 +158,10 @@ class FeatureTutorials : public ::testing::Test {
             if (t)
                 o << " (" << t->transform()->position().x << ", " << t->transform()->position().z
                   << ")";
+        o << "; waiting:" << (Tutorial<TutorialSpeedUp>() ? " speed-up" : "")
+          << (Tutorial<TutorialRailDestroyer>() ? " removal" : "")
+          << (Tutorial<TutorialMulticolorExpress>() ? " express" : "")
+          << (game::LevelBeginDialog::Owner() ? "; a level dialog is open" : "");
         return o.str();
     }
     // A new process on the same data folder: only the files are left.
@@ -175,6 +180,25 @@ class FeatureTutorials : public ::testing::Test {
         GameMoney::GetInstance().level = level;
         engine::SceneManager::LoadScene(game::MainCameraScript::kLevelScene);
         app.Frames(2);
+    }
+    // An express leaves the first city that is free, slowly enough to stay on the field a while
+    // (at full speed it may be back in its city within the tutorial's delay).
+    game::LocomotiveScript* SendExpress() {
+        size_t before = game::ListOfTrains::GetInstance()->listOfTrains.size();
+        EXPECT_TRUE(app.RunUntil(
+            [&] {
+                for (int c = 1; c <= 6; ++c)
+                    if (scene.runtime->AppendTrain(static_cast<ColorOfTrain>(c),
+                                                   ColorOfTrain::multicolor, 1, 0))
+                        return true;
+                return false;
+            },
+            30));
+        auto& trains = game::ListOfTrains::GetInstance()->listOfTrains;
+        if (trains.size() <= before) return nullptr;
+        game::LocomotiveScript* express = trains.back().get();
+        express->fMaxSpeed = express->fCurSpeed = 0.5f;
+        return express;
     }
     // The pause menu's restart, without its fade.
     void ReloadLevel() {
@@ -300,6 +324,26 @@ TEST_F(SpeedUpTutorial, LeftDuringItsDelayItComesAgainButNotOnceOpened) {
     EXPECT_EQ(FeatureTutorial::Current(), nullptr);
 }
 
+TEST_F(SpeedUpTutorial, AWindowResizedDuringAStepKeepsTheHoleAndTheFingerOnTheButton) {
+    ASSERT_TRUE(UntilOpen(90));
+    engine::GameObject* button = scene.controller->btnSpeedUp->gameObject();
+    for (auto [w, h] : {std::pair{2400, 1080}, std::pair{1024, 768}}) {
+        app.backend->SendApp({engine::AppEvent::Type::Resize, w, h});
+        app.Frames(3);
+        ASSERT_EQ(Overlay()->diameter, w / 10);
+        ASSERT_EQ(Holes().size(), 1u);
+        EXPECT_TRUE(NearAHole(CentreOf(button))) << w << "x" << h;
+        game::FingerTutorial* finger = Tutorial<TutorialSpeedUp>()->fingerImage2.get();
+        EXPECT_TRUE(finger->IsRunning());
+        // Its blink starts again at the hole: shown from 0.3 s of real time.
+        app.Frames(30);
+        ASSERT_TRUE(finger->gameObject()->activeSelf());
+        EXPECT_TRUE(NearAHole(finger->ScreenPoint())) << "the finger follows its hole";
+    }
+    TapHole();
+    EXPECT_EQ(Phrase(), "Tutorial.TutorialSpeedUp.1");
+}
+
 // ---- removal ----
 
 // The placement verdict for every place, as a level's terrain would give it (and a level that
@@ -407,6 +451,174 @@ TEST_F(RemovalTutorial, OverWaterItsPieceIsABridge) {
     Open();
     ASSERT_NE(Piece(), nullptr);
     EXPECT_EQ(Piece()->railType, 2) << "a bridge";
+}
+
+// ---- multicolour express ----
+
+// On level 3, whose fixed track has a junction at Yellow.
+class ExpressTutorial : public FeatureTutorials {
+  protected:
+    static void SetUpTestSuite() {
+        level = 3;
+        speedUpSeen = true;
+    }
+    void ExpectNoOverlap() {
+        const std::vector<Vector2> h = Holes();
+        const float d = static_cast<float>(Overlay()->diameter);
+        for (size_t i = 0; i < h.size(); ++i)
+            for (size_t j = i + 1; j < h.size(); ++j)
+                EXPECT_TRUE(std::abs(h[i].x - h[j].x) >= d || std::abs(h[i].y - h[j].y) >= d)
+                    << Phrase() << ": holes " << i << " and " << j;
+    }
+};
+
+TEST_F(ExpressTutorial, OpensFourSecondsAfterTheFirstExpressAndShowsWhatMattersToIt) {
+    ASSERT_TRUE(TutorialMulticolorExpress::NeedToShow());
+    // The player throws Yellow's junction towards the curve: that arrow shows, its partner not.
+    game::ListOfRails* reg = game::ListOfRails::GetInstance();
+    ASSERT_TRUE(app.RunUntil([&] { return reg->GetRail(8, 3, 315, false) != nullptr; }, 1));
+    Tap(ScreenOf(reg->GetRail(8, 3, 315, false)->transform()->Find("loftEnd")->position()));
+    ASSERT_TRUE(reg->GetRail(8, 1, 135, true)->rendererEndSwitch->enabled());
+    engine::Ref<game::LocomotiveScript> express = SendExpress();
+    ASSERT_TRUE(express);
+    const double sent = engine::Time::time;
+    ASSERT_NE(Tutorial<TutorialMulticolorExpress>(), nullptr);
+    EXPECT_FALSE(TutorialMulticolorExpress::NeedToShow()) << "one is on its way";
+    SendExpress();
+    EXPECT_EQ(Host()->GetComponents<TutorialMulticolorExpress>().size(), 1u);
+
+    ASSERT_TRUE(UntilOpen(6));
+    EXPECT_NEAR(engine::Time::time - sent, 4, 0.05);
+    EXPECT_EQ(PlayerPrefs::GetInt("TutorialMulticolorExpress"), 1);
+    EXPECT_EQ(Phrase(), "Tutorial.TutorialMulticolorExpress.0");
+    ASSERT_EQ(Holes().size(), 1u);
+    EXPECT_TRUE(NearAHole(ScreenOf(express->transform()->position())));
+
+    engine::Scene& s = *scene.controller->scene();
+    TapOutside();
+    EXPECT_EQ(Phrase(), "Tutorial.TutorialMulticolorExpress.1");
+    ExpectNoOverlap();
+    for (Vector2 h : Holes()) {
+        bool onLight = false;
+        for (engine::GameObject* g : s.FindGameObjectsWithTag("Svetofor")) {
+            const Vector2 at = ScreenOf(g->transform()->Find("traffLite")->position());
+            onLight = onLight || std::hypot(at.x - h.x, at.y - h.y) <= Radius();
+        }
+        EXPECT_TRUE(onLight);
+    }
+
+    TapOutside();
+    EXPECT_EQ(Phrase(), "Tutorial.TutorialMulticolorExpress.2");
+    ExpectNoOverlap();
+    size_t thrown = 0;
+    for (engine::GameObject* g : s.FindGameObjectsWithTag("Switch")) {
+        auto* r = g->GetComponent<engine::MeshRenderer>();
+        auto* c = g->GetComponent<engine::SphereCollider>();
+        const Vector2 at = ScreenOf(g->transform()->TransformPoint(c->center));
+        if (r->enabled()) {
+            ++thrown;
+            EXPECT_TRUE(NearAHole(at)) << "a thrown switch";
+        }
+    }
+    EXPECT_GE(thrown, 1u);
+    EXPECT_GE(Holes().size(), 1u);
+    EXPECT_LE(Holes().size(), thrown);
+    // Every hole sits on a thrown arrow.
+    for (Vector2 h : Holes()) {
+        bool onThrown = false;
+        for (engine::GameObject* g : s.FindGameObjectsWithTag("Switch")) {
+            auto* c = g->GetComponent<engine::SphereCollider>();
+            const Vector2 at = ScreenOf(g->transform()->TransformPoint(c->center));
+            onThrown = onThrown || (g->GetComponent<engine::MeshRenderer>()->enabled() &&
+                                    std::hypot(at.x - h.x, at.y - h.y) <= Radius());
+        }
+        EXPECT_TRUE(onThrown);
+    }
+
+    TapOutside();
+    EXPECT_EQ(Phrase(), "Tutorial.TutorialMulticolorExpress.3");
+    ExpectNoOverlap();
+    TapOutside();
+    EXPECT_EQ(Phrase(), "Tutorial.TutorialMulticolorExpress.4");
+    EXPECT_TRUE(Holes().empty());
+    TapOutside();
+    EXPECT_FALSE(PanelShown());
+    EXPECT_EQ(engine::Time::timeScale, 1);
+    app.Frames(2);
+
+    // The next express goes without it, also after a restart of the application.
+    RestartApplication();
+    ASSERT_TRUE(SendExpress());
+    EXPECT_EQ(Tutorial<TutorialMulticolorExpress>(), nullptr);
+}
+
+TEST_F(ExpressTutorial, AnExpressGoneBeforeOrDuringItIsNeverUsed) {
+    // Gone during the delay: the tutorial leaves unseen and waits for the next express.
+    SendExpress()->DestroyAllTrain();
+    app.Seconds(5);
+    EXPECT_EQ(FeatureTutorial::Current(), nullptr);
+    EXPECT_EQ(Tutorial<TutorialMulticolorExpress>(), nullptr);
+    EXPECT_EQ(PlayerPrefs::GetInt("TutorialMulticolorExpress"), 0);
+    EXPECT_TRUE(TutorialMulticolorExpress::NeedToShow());
+
+    // Gone while it is open: the next press ends it.
+    engine::Ref<game::LocomotiveScript> express = SendExpress();
+    ASSERT_TRUE(UntilOpen(6));
+    TapOutside();
+    express->DestroyAllTrain();
+    app.Frames(2);
+    TapOutside();
+    EXPECT_FALSE(PanelShown());
+    EXPECT_EQ(engine::Time::timeScale, 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("TutorialMulticolorExpress"), 1);
+}
+
+// ---- together ----
+
+class TutorialsTogether : public FeatureTutorials {
+  protected:
+    static void SetUpTestSuite() {
+        level = 4;
+        speedUpSeen = false;
+    }
+};
+
+TEST_F(TutorialsTogether, NeverOpenTwoAtOnceAndEachOpensOnce) {
+    // Level 4 afresh: the speed-up tutorial and the removal tutorial are both due, and an express
+    // comes while the first is open.
+    ASSERT_NE(Tutorial<TutorialSpeedUp>(), nullptr);
+    ASSERT_NE(Tutorial<TutorialRailDestroyer>(), nullptr);
+    CloseLevelDialog();
+    ASSERT_TRUE(UntilOpen(90));
+    ASSERT_EQ(FeatureTutorial::Current(), Tutorial<TutorialSpeedUp>());
+    ASSERT_TRUE(SendExpress());
+    ASSERT_NE(Tutorial<TutorialMulticolorExpress>(), nullptr);
+    // The speed-up tutorial stays open past the others' delays; only its own presses move it.
+    app.Seconds(25);
+    EXPECT_EQ(FeatureTutorial::Current(), Tutorial<TutorialSpeedUp>());
+    EXPECT_EQ(Phrase(), "Tutorial.TutorialSpeedUp.0");
+
+    std::vector<std::string> opened;
+    FeatureTutorial* last = nullptr;
+    // Plays every tutorial through as it comes: holes where there are holes.
+    for (int presses = 0; presses < 40; ++presses) {
+        if (!app.RunUntil([] { return FeatureTutorial::Current() != nullptr; }, 30)) break;
+        FeatureTutorial* now = FeatureTutorial::Current();
+        if (now != last) opened.push_back(Phrase().substr(0, Phrase().rfind('.')));
+        last = now;
+        if (Holes().empty())
+            TapOutside();
+        else
+            TapHole();
+        if (opened.size() == 3 && !FeatureTutorial::Current()) break;
+    }
+    EXPECT_EQ(opened, (std::vector<std::string>{"Tutorial.TutorialSpeedUp",
+                                                "Tutorial.TutorialMulticolorExpress",
+                                                "Tutorial.TutorialRailDestroyer"}));
+    for (const char* key : kPrefs)
+        EXPECT_EQ(PlayerPrefs::GetInt(key), 1) << key;
+    app.Seconds(30);
+    EXPECT_EQ(FeatureTutorial::Current(), nullptr) << "each one once";
 }
 
 }  // namespace
