@@ -18,6 +18,7 @@
 // Screen points are pixels with the origin at the bottom left.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/core/component.h"
@@ -83,7 +84,8 @@ class FeatureTutorial : public engine::Component {
     // The first step: the preference set and saved, the game frozen, the overlay shown, the
     // character sliding in.
     void FirstStep(const char* prefKey);
-    // The text shows prefix + curStep, and curStep moves on.
+    // The text shows prefix + curStep, and curStep moves on. The speech box keeps clear of the
+    // step's holes: it goes to the top of the screen while one would lie under it.
     void Say(const char* prefix);
     // The press lies within diameter / 2 of a hole's centre.
     bool InHole(engine::Vector2 pos) const;
@@ -106,6 +108,13 @@ class FeatureTutorial : public engine::Component {
     static engine::Vector2 ScreenOf(const engine::Vector3& world);
 
   private:
+    void KeepBoxClearOfHoles();
+    void PutBoxBack();
+
+    struct BoxPlace {
+        engine::Vector2 anchorMin{0}, anchorMax{0}, pivot{0}, anchoredPosition{0};
+    };
+    std::optional<BoxPlace> boxAtBottom_;  // where the box was before it went up
     engine::Ref<FingerTutorial> finger_;
     static constexpr size_t kNoHole = static_cast<size_t>(-1);
     size_t fingerHole_ = kNoHole;

@@ -28,6 +28,7 @@ to_break() { header; fade_in; for _ in $(seq 1 300); do echo "f 0.1"; done; tap 
 shoot() {  # shoot <name> <level>   (the recording is $work/<name>.rec)
   local name=$1 level=$2 n
   n=$(grep -c '^f' "$work/$name.rec")
+  tutorials_seen "$work/data-$name"
   if ! "$exe" --level "$level" --adverts a --window 1280x720 --frames "$n" --capture-only \
       --screenshot "$work/$name.png" --data-dir "$work/data-$name" --replay "$work/$name.rec" \
       2>"$work/$name.err"; then

@@ -22,6 +22,7 @@ reference_width_for "$W"
 intro_read_recording "$W" "$H" "$work/intro_read.rec"
 
 shoot() {  # shoot <level> [recording]
+  tutorials_seen "$work/data-$1"
   if ! "$exe" --level "$1" --window "${W}x${H}" --frames 90 --capture-only \
       --screenshot "$work/level$1.png" --data-dir "$work/data-$1" --replay "$work/${2:-intro_read}.rec" \
       2>"$work/level$1.err"; then

@@ -156,3 +156,11 @@ intro_read_recording() {  # intro_read_recording W H file
     for _ in $(seq 1 35); do echo "f 0.1"; done
   } >"$3"
 }
+
+# The three feature tutorials marked as seen in a new data folder, for pictures of other things
+# that a tutorial would otherwise cover (a folder with preferences already is left as it is).
+tutorials_seen() {  # tutorials_seen <data folder>
+  mkdir -p "$1"
+  [ -e "$1/prefs.json" ] || echo '{"int": {"TutorialSpeedUp": 1, "TutorialRailDestroyer": 1, "TutorialMulticolorExpress": 1}, "float": {}, "string": {}}' \
+    >"$1/prefs.json"
+}

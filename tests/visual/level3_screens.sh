@@ -46,6 +46,7 @@ write_tap_recording() {
 run() {  # run <name> <w> <h> <frames> [railwright args...]
   local name=$1 w=$2 h=$3 frames=$4
   shift 4
+  tutorials_seen "$work/data-$name"
   if ! "$exe" --level 3 --window "${w}x${h}" --frames "$frames" --capture-only --screenshot "$work/$name.png" \
       --data-dir "$work/data-$name" "$@" 2>"$work/$name.err"; then
     echo "FAIL: railwright ($name) failed"; cat "$work/$name.err"; exit 1

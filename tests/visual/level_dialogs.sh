@@ -28,6 +28,7 @@ shoot() {
               --screenshot "$work/$name.png" --data-dir "$work/data-$name"
               --replay "$work/$name.rec")
   if [ -n "$level" ]; then args+=(--level "$level"); else args+=(--scene scene2); fi
+  tutorials_seen "$work/data-$name"
   if ! LANGUAGE=$lang "$exe" "${args[@]}" 2>"$work/$name.err"; then
     echo "FAIL: railwright ($name) failed"; cat "$work/$name.err"; exit 1
   fi
@@ -65,6 +66,7 @@ uncle "level 4's intro in Russian"
 # Up to 1840 without a window (a level save is written when the run ends), then on in a window
 # until Father announces Green.
 recording "$work/pre.rec" 1280 720 4050
+tutorials_seen "$work/pre"
 "$exe" --headless --level 3 --frames 4050 --data-dir "$work/pre" --replay "$work/pre.rec"
 for name in city-en city-ru; do cp -r "$work/pre" "$work/data-$name"; done
 shoot city-en 1280 720 en 300

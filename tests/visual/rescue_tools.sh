@@ -32,6 +32,7 @@ frames() { for _ in $(seq 1 "$1"); do echo "f ${2:-0.1}"; done; }
 run() {  # run <name> <w> <h> <level> <recording>
   local name=$1 w=$2 h=$3 level=$4 rec=$5 n
   n=$(grep -c '^f ' "$rec")
+  tutorials_seen "$work/data-$name"
   if ! "$exe" --level "$level" --window "${w}x${h}" --frames "$n" --capture-only \
       --screenshot "$work/$name.png" --data-dir "$work/data-$name" --replay "$rec" \
       2>"$work/$name.err"; then
