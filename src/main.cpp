@@ -52,6 +52,10 @@ int main(int argc, char** argv) {
         std::fputs(game::Usage().c_str(), stdout);
         return 0;
     }
+    if (opt.version) {
+        std::puts("railwright " RW_VERSION);
+        return 0;
+    }
 
     if (!opt.dumpSave.empty()) {
         auto doc = nrbf::LoadFile(opt.dumpSave);

@@ -29,6 +29,9 @@ const std::string& Resources::AssetRoot() {
     if (!exe.empty()) {
         candidates.push_back(exe + "/assets");
         candidates.push_back(exe + "/../assets");
+        // An installed game: the data folder, at the same place relative to the binary
+        // whatever the install prefix ("../share/railwright" from "bin").
+        candidates.push_back(exe + "/" RW_INSTALLED_ASSET_DIR);
     }
     candidates.push_back(RW_BUILD_ASSET_DIR);
     candidates.push_back(RW_SOURCE_ASSET_DIR);

@@ -3,10 +3,11 @@
 // of object templates ("SirenaPrefab").
 //
 // Asset files live under one root folder: $RAILWRIGHT_ASSETS when set, else "assets" beside the
-// executable, else the build's gathered assets, else the source tree's. A path names a file
-// without its extension; the loader of each kind says which extensions it accepts. Loaded assets
-// are shared: Load of the same path and type gives the same object. A missing or damaged asset is
-// reported once on stderr with its path, and the loader's stand-in is returned.
+// executable (or one folder up), else the installed data folder relative to the executable
+// ("../share/railwright"), else the build's gathered assets, else the source tree's. A path
+// names a file without its extension; the loader of each kind says which extensions it accepts.
+// Loaded assets are shared: Load of the same path and type gives the same object. A missing or
+// damaged asset is reported once on stderr with its path, and the loader's stand-in is returned.
 
 #include <functional>
 #include <map>

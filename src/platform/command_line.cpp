@@ -41,7 +41,8 @@ std::string Usage() {
            "  --stats              print frame figures at exit (and every 5 s in a window)\n"
            "  --no-game-services   switch the game services (leaderboards, achievements) off\n"
            "  --sign-in-fails      make every game-services sign-in fail\n"
-           "  --help               show this help\n";
+           "  --help               show this help\n"
+           "  --version            print the version and exit\n";
 }
 
 ParseResult ParseCommandLine(int argc, const char* const* argv) {
@@ -60,6 +61,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--gallery") {

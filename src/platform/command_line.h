@@ -25,6 +25,7 @@ struct Options {
     bool noGameServices = false;  // the game services are off
     bool signInFails = false;     // the desktop game service refuses sign-ins
     bool help = false;
+    bool version = false;  // print the version and exit
 };
 
 struct ParseResult {
