@@ -538,6 +538,10 @@ TEST_F(ExpressTutorial, OpensFourSecondsAfterTheFirstExpressAndShowsWhatMattersT
     TapOutside();
     EXPECT_EQ(Phrase(), "Tutorial.TutorialMulticolorExpress.3");
     ExpectNoOverlap();
+    const std::vector<engine::GameObject*> houses = s.FindGameObjectsWithTag("StationBuild");
+    ASSERT_EQ(houses.size(), 2u) << "Red's and Yellow's";
+    for (engine::GameObject* g : houses)
+        EXPECT_TRUE(NearAHole(ScreenOf(g->transform()->position())));
     TapOutside();
     EXPECT_EQ(Phrase(), "Tutorial.TutorialMulticolorExpress.4");
     EXPECT_TRUE(Holes().empty());
