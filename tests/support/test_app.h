@@ -92,6 +92,18 @@ class TestApp {
     }
     void Seconds(double s) { app->RunSeconds(s); }
 
+    // After app->Shutdown(): the application made again on the same data folder, as a new
+    // process would find it (the engine's statics reset). The caller installs what it needs
+    // (input hook, scenes) and loads its scene.
+    void Relaunch(uint64_t seed, int width = 1280, int height = 720) {
+        app.reset();
+        Reset(seed);
+        auto b = std::make_unique<engine::HeadlessBackend>();
+        backend = b.get();
+        app = std::make_unique<engine::App>(std::move(b));
+        app->Init(width, height);
+    }
+
     // Runs frames until pred() holds; fails the test with the game time and state() when
     // maxSeconds of game time pass first.
     bool RunUntil(const std::function<bool()>& pred, double maxSeconds,

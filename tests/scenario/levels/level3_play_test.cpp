@@ -425,13 +425,8 @@ TEST_F(Level3Play, QuitMidLevelAndStartAgainFindsTheLevelAsItWasLeft) {
     ASSERT_TRUE(game::LevelSerializer::isExist());
 
     // The game starts again on the same data folder: a new process knows nothing but the files.
-    app.app.reset();
-    testing_support::TestApp::Reset(12);
+    app.Relaunch(12);
     level_testing::LevelStatics::Reset();
-    auto backend = std::make_unique<engine::HeadlessBackend>();
-    app.backend = backend.get();
-    app.app = std::make_unique<engine::App>(std::move(backend));
-    app.app->Init(1280, 720);
     engine::ui::EventSystem::InstallInputHook();
     engine::SceneManager::Register(game::MainCameraScript::kLevelScene,
                                    [&](engine::Scene& s) { scene = game::BuildLevelScene(s); });

@@ -167,13 +167,8 @@ class FeatureTutorials : public ::testing::Test {
     // A new process on the same data folder: only the files are left.
     void RestartApplication() {
         app.app->Shutdown();
-        app.app.reset();
-        testing_support::TestApp::Reset(6);
+        app.Relaunch(6);
         level_testing::LevelStatics::Reset();
-        auto backend = std::make_unique<engine::HeadlessBackend>();
-        app.backend = backend.get();
-        app.app = std::make_unique<engine::App>(std::move(backend));
-        app.app->Init(1280, 720);
         engine::ui::EventSystem::InstallInputHook();
         engine::SceneManager::Register(game::MainCameraScript::kLevelScene,
                                        [this](engine::Scene& s) { Build(s); });

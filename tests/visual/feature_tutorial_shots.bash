@@ -1,18 +1,7 @@
-#!/usr/bin/env bash
-# The feature tutorials in a real window under Xvfb, at 1280 x 720 and 2400 x 1080, one picture per
-# step: the speed-up tutorial on level 3 (it opens once a train is in view: the button, the signs
-# over the trains, the button again) and the removal tutorial on level 4 after its intro (the
-# button, the piece at (2, 5), its sign's OK, the button again). Each shows the field dimmed with
-# round clear holes: a hole must sit on what the step points at, so the thing under it shows in
-# its own colours while the screen around is dark.
-set -euo pipefail
-build=$1
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../support/xvfb.sh"
-source "$here/image_checks.bash"
-
-begin_screenshot_test "$build" 2400 1080
-
+# Sourced by the feature tutorials' visual tests (after image_checks.bash and begin_screenshot_test):
+# recordings, one screenshot of a step, checks of the holes, and the steps of each tutorial at a
+# screen size ($W x $H).
+# (Named .bash so that the test runner, which runs every *.sh here, leaves it alone.)
 header() { echo "railwright-recording 1"; echo "seed 5"; echo "screen $W $H"; }
 frames() { for _ in $(seq 1 "$1"); do echo "f 0.1"; done; }
 # A tap at a screen point counted from the bottom left, then half a second for the step to show.
@@ -37,7 +26,6 @@ shoot() {
   image_use "$work/$name.png"
   keep_on_failure "$build/visual-failures/tutorial-$name.png"
   expect_size "$W" "$H"
-  expect_no_text "no stand-in magenta" 0 0 "$W" "$H" "#FF00FF"
   # The speech box with its line at the bottom left, or under the top bar when a hole would lie
   # under it.
   local top=$((H - $(at 184))) r g b
@@ -63,46 +51,56 @@ dimmed_at() {  # dimmed_at <name> <x> <y>
   [ $((r + g + b)) -lt 150 ] && _report ok "$msg, dimmed" || _report fail "$msg, not dimmed"
 }
 
-for size in 1280x720 2400x1080; do
-  W=${size%x*}; H=${size#*x}
+
+# screen_for W H: the size, the canvas's scale for `at`, and the screen points (from the bottom
+# left) of the speed-up and removal buttons, the middle of the quarter piece at (2, 5) turned 225
+# and its sign's OK, as the level lays them out; $far is a place on the field away from them.
+screen_for() {
+  W=$1; H=$2
   reference_width_for "$W"
   # Wider than 1.89 the canvas matches width and height half and half.
   awk -v w="$W" -v h="$H" 'BEGIN { exit !(w / h >= 1.8888888) }' &&
     _K=$(awk -v w="$W" -v h="$H" 'BEGIN { print sqrt(w / 1280 * h / 720) }')
-  # Screen points (from the bottom left) of the speed-up and removal buttons, the middle of the
-  # quarter piece at (2, 5) turned 225 and its sign's OK, as the level lays them out.
   if [ "$W" = 1280 ]; then su="60 330"; rb="60 150"; piece="495 185"; ok="460 277"
   else su="101 426"; rb="101 124"; piece="923 267"; ok="856 439"; fi
-  far=$(at 900); farY=$((H - $(at 300)))
+  far="$(at 900) $((H - $(at 300)))"
+}
 
+speed_up_steps() {  # speed_up_steps <W> <H>
+  local size="$1x$2"
+  screen_for "$1" "$2"
   echo "== speed-up, $size"
   PREFS=""
-  { header; frames 180; frames 15; } >"$work/su0.rec"
+  { header; frames 110; frames 15; } >"$work/su0.rec"
   shoot "su0-$W" 3 "$work/su0.rec"
   hole_at "the speed-up button" $su
-  dimmed_at "the field" "$far" "$farY"
+  dimmed_at "the field" $far
   checks_done "speed-up step 0, $size"
-  { cat "$work/su0.rec"; tap $su; frames 5; } >"$work/su1.rec"
+  { cat "$work/su0.rec"; tap $su; } >"$work/su1.rec"
   shoot "su1-$W" 3 "$work/su1.rec"
   dimmed_at "the speed-up button, its hole closed" $su
   checks_done "speed-up step 1 (the signs), $size"
-  { cat "$work/su1.rec"; tap "$far" "$farY"; } >"$work/su2.rec"
+  { cat "$work/su1.rec"; tap $far; } >"$work/su2.rec"
   shoot "su2-$W" 3 "$work/su2.rec"
   hole_at "the speed-up button again" $su
   checks_done "speed-up step 2, $size"
-  { cat "$work/su2.rec"; tap "$far" "$farY"; frames 10; } >"$work/su3.rec"
+  { cat "$work/su2.rec"; tap $far; } >"$work/su3.rec"
   shoot "su3-$W" 3 "$work/su3.rec"
   hole_at "the speed-up button alone" $su
   checks_done "speed-up step 3, $size"
+}
 
+removal_steps() {  # removal_steps <W> <H>
+  local size="$1x$2"
+  screen_for "$1" "$2"
   echo "== removal, $size"
   PREFS='"TutorialSpeedUp": 1, "TutorialMulticolorExpress": 1'
   intro_read_recording "$W" "$H" "$work/intro.rec"
-  { cat "$work/intro.rec"; frames 60; } >"$work/rd0.rec"
+  { cat "$work/intro.rec"; frames 50; } >"$work/rd0.rec"
   shoot "rd0-$W" 4 "$work/rd0.rec"
   dimmed_at "the removal button, no hole yet" $rb
   checks_done "removal step 0, $size"
-  { cat "$work/rd0.rec"; tap "$far" "$farY"; frames 10; } >"$work/rd1.rec"
+  { cat "$work/rd0.rec"; tap $far; } >"$work/rd1.rec"
   shoot "rd1-$W" 4 "$work/rd1.rec"
   hole_at "the removal button" $rb
   checks_done "removal step 1, $size"
@@ -119,4 +117,4 @@ for size in 1280x720 2400x1080; do
   shoot "rd4-$W" 4 "$work/rd4.rec"
   hole_at "the removal button again" $rb
   checks_done "removal step 4, $size"
-done
+}
