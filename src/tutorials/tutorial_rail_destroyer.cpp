@@ -51,8 +51,11 @@ void TutorialRailDestroyer::StartTutorial() {
         return;
     }
     if (engine::GameObject* b = ButtonDestroyRails.get()) b->SetActive(true);
-    if (RailDestroyer* d = Destroyer()) d->bBlock = true;
+    RailDestroyer* d = Destroyer();
+    if (d) d->bBlock = true;
     StartCommon();
+    // Without a panel to open on, the tool is the player's again.
+    if (d && !IsOpen()) d->bBlock = false;
 }
 
 void TutorialRailDestroyer::ToSwitchOff() {

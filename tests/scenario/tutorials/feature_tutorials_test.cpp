@@ -369,6 +369,7 @@ class RemovalTutorial : public FeatureTutorials {
         EXPECT_FALSE(Button()->activeSelf()) << "the tool appears with its tutorial";
         CloseLevelDialog();
         ASSERT_TRUE(UntilOpen(10));
+        EXPECT_NEAR(engine::Time::time, 5, 0.1) << "5 s of play after the start";
         EXPECT_EQ(Phrase(), "Tutorial.TutorialRailDestroyer.0");
         EXPECT_TRUE(Button()->activeSelf());
         EXPECT_TRUE(Destroyer()->bBlock);
