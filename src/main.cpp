@@ -93,6 +93,8 @@ int main(int argc, char** argv) {
         if (!engine::DisplayAvailable())
             return Fail("no display to open a window on (set DISPLAY, or run with --headless)");
         auto sdl = std::make_unique<engine::SdlBackend>();
+        // A size asked for, or a recording's, wins over where the player left the window.
+        sdl->SetRestorePlacement(!opt.windowGiven && !recording);
         window = sdl.get();
         backend = std::move(sdl);
     }

@@ -9,6 +9,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/render/scene_renderer.h"
@@ -107,6 +108,11 @@ bool App::Frame() {
     for (const auto& e : inputScratch_)
         Input::Queue(e);
     Input::BeginFrame();
+    // The window's own key: the game never sees it.
+    if (Input::GetKeyDown(KeyCode::F11)) {
+        Input::ConsumeKey(KeyCode::F11);
+        backend_->ToggleFullscreen();
+    }
 
     const bool loaded = SceneManager::ApplyPendingLoad();
     Scene* scene = Scene::Active();

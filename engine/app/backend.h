@@ -34,6 +34,10 @@ class Backend {
     virtual double TakeIdleSeconds() { return 0; }
     virtual bool headless() const = 0;
     virtual void SetTitle(const std::string& /*title*/) {}
+    // Switches between the window and the whole screen (F11); a backend without a window has
+    // neither and stays as it is.
+    virtual void ToggleFullscreen() {}
+    virtual bool fullscreen() const { return false; }
 };
 
 }  // namespace engine

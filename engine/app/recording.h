@@ -68,6 +68,8 @@ class ReplayBackend : public Backend {
     void EndFrame(double /*idleSeconds*/) override { display_->EndFrame(0); }
     double TakeIdleSeconds() override;
     bool headless() const override { return display_->headless(); }
+    void ToggleFullscreen() override { display_->ToggleFullscreen(); }
+    bool fullscreen() const override { return display_->fullscreen(); }
     bool finished() const { return next_ >= rec_.frames.size(); }
     size_t frameCount() const { return rec_.frames.size(); }
     Backend* display() { return display_.get(); }

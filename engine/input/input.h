@@ -30,6 +30,17 @@ enum class KeyCode : int32_t {
     UpArrow,
     DownArrow,
     F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
 };
 
 enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Canceled };

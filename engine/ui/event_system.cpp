@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 
 namespace engine::ui {
@@ -80,6 +81,26 @@ GameObject* EventSystem::RaycastUi(Vector2 screen) {
         }
     }
     return nullptr;
+}
+
+bool EventSystem::TapIfReachable(GameObject* target) {
+    if (!target || !target->activeInHierarchy()) return false;
+    auto* rt = RectTransform::Of(target);
+    if (!rt) return false;
+    const Vector2 at = rt->worldRect().center();
+    GameObject* hit = RaycastUi(at);
+    bool inside = false;
+    for (Transform* t = hit ? hit->transform() : nullptr; t && !inside; t = t->parent())
+        inside = t->gameObject() == target;
+    if (!inside) return false;
+    // Below the mouse's -1 and clear of finger ids, which are never negative.
+    constexpr int kTapPointer = -2;
+    Pointer& p = PointerFor(kTapPointer, false);
+    p.data.position = at;
+    p.data.delta = Vector2(0);
+    Press(p);
+    Release(p, false);
+    return true;
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) {

@@ -44,6 +44,12 @@ class EventSystem : public SceneService {
     bool IsPointerOverGameObject(int pointerId = -1);
     // The graphic's object that a press at this screen point would hit; null when none.
     GameObject* RaycastUi(Vector2 screen);
+    // A tap on target as a finger would make it at the middle of its rectangle: a press and a
+    // release through the same handlers as any press, on a pointer of their own (a drag or a
+    // finger in progress is left alone). Only when a press there would hit target or a child of
+    // it; when something covers it, or it is hidden or does not respond, nothing happens and
+    // the answer is false.
+    bool TapIfReachable(GameObject* target);
 
     // Finds the world object a press at a screen point would hit. The default casts a ray from
     // Camera::main() and takes the nearest collider hit; tests may put in their own.

@@ -88,8 +88,9 @@ bool CameraRotateController::ReadInput() {
         axely = fingers[0].deltaPosition.y;
         scrollPos = 0;
         bMove = true;
-    } else if (wheel != 0 && fingers.empty()) {
-        // The wheel zooms as a pinch would (wheel up: nearer).
+    } else if (wheel != 0 && fingers.empty() && !OverUi(Input::mousePosition())) {
+        // The wheel zooms as a pinch would (wheel up: nearer); over the card list it scrolls
+        // the list instead.
         scrollPos = wheel * kWheelStep;
         axelX = axely = 0;
         bMove = true;

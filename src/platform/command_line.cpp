@@ -25,7 +25,8 @@ std::string Usage() {
     return "usage: railwright [options]\n"
            "  --data-dir DIR       keep saves and preferences in DIR\n"
            "  --seed N             seed the random generator (reproducible runs)\n"
-           "  --window WxH         window or screen size in pixels (default 1280x720)\n"
+           "  --window WxH         window or screen size in pixels (default: as the window was\n"
+           "                       left, else 1280x720)\n"
            "  --headless           run without a window (tests, benchmarks)\n"
            "  --frames N           stop after N frames\n"
            "  --record FILE        record time steps and input to FILE\n"
@@ -124,6 +125,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
                 r.error = "--window takes WIDTHxHEIGHT (at least 320x240), not '" + v + "'";
                 return r;
             }
+            o.windowGiven = true;
         } else {
             r.error = "unknown option '" + std::string(a) + "'";
             return r;

@@ -11,6 +11,7 @@ struct Options {
     std::string dataDir;           // empty: the default data folder
     std::optional<uint64_t> seed;  // empty: a fresh seed (recorded when recording)
     int width = 1280, height = 720;
+    bool windowGiven = false;  // --window: that size, windowed, not the remembered placement
     bool headless = false;
     int64_t frames = -1;  // -1: until the player quits
     std::string record, replay, screenshot, dumpSave;

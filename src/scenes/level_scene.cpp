@@ -10,6 +10,7 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/default_controls.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -30,9 +31,11 @@
 #include "prefabs/terrain_prefabs.h"
 #include "prefabs/train_prefabs.h"
 #include "progress/game_goal_view.h"
+#include "progress/ui_size.h"
 #include "scenes/level_panels.h"
 #include "scenes/level_rescue_tools.h"
 #include "scenes/level_strips.h"
+#include "scenes/scene_keys.h"
 #include "scenes/sound_setup.h"
 #include "scenes/tutorial_panel.h"
 #include "track/button_script.h"
@@ -239,6 +242,7 @@ void RegisterLevelScenePrefabs() {
 
 LevelScene BuildLevelScene(engine::Scene& s, const LevelSceneOptions& options) {
     LevelScene out;
+    ApplyStoredUiSize();
     Rail::InitStaticMaterial();
 
     out.mainCamera = s.CreateObject("Main Camera");
@@ -271,6 +275,12 @@ LevelScene BuildLevelScene(engine::Scene& s, const LevelSceneOptions& options) {
     out.sound = BuildSoundManager(s);
     // Last: the fader it ends with must stay the canvas's last child.
     BuildLevelPanels(s, out);
+    BindLevelKeys(out);
+    auto* cap = out.canvas->gameObject()->AddComponent<LevelUiSizeCap>();
+    cap->camera = out.camera;
+    cap->scaler = out.canvas->GetComponent<engine::ui::CanvasScaler>();
+    cap->goalBox = out.goal->parent;
+    cap->Start();
     return out;
 }
 

@@ -7,7 +7,8 @@
 // ghosts "quarter rail" and "straight rail", the project builder, "RailsContainer",
 // "RailDestroyer", the level runtime object "GameController" (startup and the level selector,
 // which attaches the level script), "SoundManager" (scenes/sound_setup.h), the rescue tools
-// (scenes/level_rescue_tools.h), and the panels over all of it (scenes/level_panels.h).
+// (scenes/level_rescue_tools.h), and the panels over all of it (scenes/level_panels.h). The
+// keyboard's shortcuts (flow/key_shortcuts.h) live on "Canvas".
 //
 // Tests build the same scene, or only the parts they need.
 
@@ -80,6 +81,8 @@ struct LevelScene {
     engine::ui::Button* repairButton = nullptr;
     RepairAsker* repairAsker = nullptr;
     std::array<ButtonOneCityRepair*, 6> repairCityButtons{};  // colours 1 to 6
+    // The left strip's buttons by LeftStripSlot (scenes/level_strips.h); empty slots are null.
+    std::array<engine::ui::Button*, 6> leftStripButtons{};
 };
 
 // Every template the level scene uses: rails, projects, stations, trains, the rate prompt, the

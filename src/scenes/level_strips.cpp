@@ -1,9 +1,14 @@
 #include "scenes/level_strips.h"
 
+#include <algorithm>
+
+#include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/default_controls.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -13,6 +18,7 @@
 #include "progress/game_money_view.h"
 #include "progress/game_time_view.h"
 #include "scenes/level_scene.h"
+#include "track/drag2.h"
 
 namespace game {
 
@@ -113,7 +119,49 @@ engine::ui::Button* AddLeftStripButton(engine::Scene& s, LevelScene& scene, Left
     PlaceInStripSlot(b->GetComponent<RectTransform>(), static_cast<int>(slot));
     // No words on it: the label the control came with goes.
     b->transform()->Find("Text")->gameObject()->SetActive(false);
+    scene.leftStripButtons[static_cast<size_t>(slot)] = b;
     return b;
+}
+
+float LevelUiSizeCap::Cap() const {
+    engine::Camera* cam = camera.get();
+    engine::ui::CanvasScaler* sc = scaler.get();
+    const auto w = static_cast<float>(engine::Screen::width);
+    const auto h = static_cast<float>(engine::Screen::height);
+    if (!cam || !sc || w <= 0 || h <= 0) return 1;
+    const float unit = sc->ScreenScaleFor(w, h);
+    if (!(unit > 0)) return 1;
+    // The corners of the cells a city or a piece can use, with the half cell round them.
+    constexpr float kHalf = 14.14f / 2;
+    float x0 = w, x1 = 0, y1 = 0;
+    for (float x : {Drag2::GetXFromCeilNum(1) - kHalf, Drag2::GetXFromCeilNum(12) + kHalf}) {
+        for (float z : {Drag2::GetZFromCeilNum(1) - kHalf, Drag2::GetZFromCeilNum(7) + kHalf}) {
+            const engine::Vector3 p = cam->WorldToScreenPoint(engine::Vector3(x, 0, z));
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y1 = std::max(y1, p.y);
+        }
+    }
+    const float strip = kStripWidth * unit;
+    float cap = std::min(x0 / strip, (w - x1) / strip);
+    if (const engine::ui::RectTransform* g = goalBox.get())
+        cap = std::min(cap, (h - y1) / ((g->sizeDelta.y - g->anchoredPosition.y) * unit));
+    constexpr float kSlotsHeight =
+        kFirstSlotTop + (kStripSlots - 1) * kSlotPitch + kStripButtonSize + 4;
+    cap = std::min(cap, h / unit / kSlotsHeight);
+    // Strictly clear of the cells, whatever the rounding of the layout.
+    return std::max(1.0f, cap * 0.995f);
+}
+
+void LevelUiSizeCap::Start() {
+    LateUpdate();
+}
+
+void LevelUiSizeCap::LateUpdate() {
+    if (engine::ui::CanvasScaler* sc = scaler.get()) {
+        const float cap = Cap();
+        if (sc->maxUserScale != cap) sc->maxUserScale = cap;
+    }
 }
 
 }  // namespace game

@@ -10,10 +10,16 @@
 // half and half. Buttons stay kStripButtonSize (at least the 64 units a finger needs) at every
 // shape; taller screens leave room under the last slot.
 
+#include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "engine/core/scene.h"
 
+namespace engine {
+class Camera;
+}
 namespace engine::ui {
 class Button;
+class CanvasScaler;
 class RectTransform;
 }  // namespace engine::ui
 
@@ -38,8 +44,25 @@ void PlaceInStripSlot(engine::ui::RectTransform* rt, int slot);
 
 // A square button named `name` in a slot of the left strip, in the strip buttons' look (a paper
 // card that tints when pressed) and without a label: the caller adds its picture and binds its
-// click. Needs BuildLevelStrips first.
+// click. Needs BuildLevelStrips first. The slot's number key taps it (flow/key_shortcuts.h).
 engine::ui::Button* AddLeftStripButton(engine::Scene& s, LevelScene& scene, LeftStripSlot slot,
                                        const char* name);
+
+// Caps the player's size of buttons and text on the level's canvas (CanvasScaler::maxUserScale)
+// where a larger size would put the strips or the goal box over the field's cells, as the level
+// camera shows them on this screen, or make the strip too short for its six slots. Worked out
+// again every frame from the camera and the screen's shape; never below normal, so normal and
+// small are never touched.
+class LevelUiSizeCap : public engine::Component {
+  public:
+    engine::Ref<engine::Camera> camera;
+    engine::Ref<engine::ui::CanvasScaler> scaler;
+    engine::Ref<engine::ui::RectTransform> goalBox;
+
+    // The largest size the layout of this screen takes (1: only normal and smaller).
+    float Cap() const;
+    void Start() override;
+    void LateUpdate() override;
+};
 
 }  // namespace game

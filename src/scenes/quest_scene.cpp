@@ -28,8 +28,10 @@
 #include "prefabs/hangar_prefabs.h"
 #include "prefabs/panel_kit.h"
 #include "prefabs/story_prefabs.h"
+#include "progress/ui_size.h"
 #include "scenes/detail_shop_panel.h"
 #include "scenes/medal_book.h"
+#include "scenes/scene_keys.h"
 #include "scenes/settings_screen.h"
 #include "scenes/sound_setup.h"
 
@@ -318,6 +320,7 @@ void RegisterQuestScenePrefabs() {
 
 QuestScene BuildQuestScene(engine::Scene& s) {
     QuestScene out;
+    ApplyStoredUiSize();
     BuildWorld(s, out);
     SoundManager* sound = BuildSoundManager(s);
 
@@ -373,6 +376,7 @@ QuestScene BuildQuestScene(engine::Scene& s) {
     // Over the title, so that Escape on the title screen shows it.
     BuildPause(s, c, qm, pm, sound, out);
     faderImg->transform()->SetAsLastSibling();
+    BindHangarKeys(canvas->gameObject(), out.pausePanel);
     out.manager = qm;
     out.pause = pm;
     return out;

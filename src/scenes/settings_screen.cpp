@@ -1,6 +1,8 @@
 #include "scenes/settings_screen.h"
 
+#include <array>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -20,6 +22,7 @@
 #include "progress/google_play_panel.h"
 #include "progress/lang_manager.h"
 #include "progress/sound_manager.h"
+#include "progress/ui_size.h"
 
 namespace game {
 
@@ -32,7 +35,11 @@ using engine::ui::Image;
 using engine::ui::Toggle;
 using namespace panel_kit;
 
-constexpr float kWidth = 760, kHeight = 700;
+// Two columns: sound, language and the game services on the left (centred kLeftX from the box's
+// middle), the size of buttons and text and the keys' legend on the right (centred kRightX).
+constexpr float kWidth = 1200, kHeight = 700;
+constexpr float kLeftX = -220, kLeftWidth = 700;
+constexpr float kRightX = 380, kRightWidth = 400;
 constexpr Vector2 kTop(0.5f, 1);
 constexpr float kTile = 128;
 const Color kStrike = Color::Hex(0xD7263D);
@@ -119,10 +126,10 @@ Toggle* MuteSwitch(engine::Scene& s, const char* name, engine::Transform* box, f
     return t;
 }
 
-// A language switch of the group: green while it is the current language.
-Toggle* LanguageSwitch(engine::Scene& s, const char* name, engine::Transform* row, float x,
-                       const char* phrase) {
-    const Vector2 size(280, 92);
+// A switch of a group: a sand tile that turns green while it is the chosen one, with a phrase
+// as its label (bold labels keep their size; others shrink to one line where they must).
+Toggle* ChoiceSwitch(engine::Scene& s, const char* name, engine::Transform* row, float x,
+                     Vector2 size, const char* phrase, int fontSize, bool bold) {
     Toggle* t = TileToggle(s, name, row, size);
     Anchor(t->GetComponent<engine::ui::RectTransform>(), Vector2(0.5f), Vector2(x, 0), size);
     Image* chosen = Decoration(s, "Chosen", t->transform(), Vector2(0), kPrimary);
@@ -131,30 +138,152 @@ Toggle* LanguageSwitch(engine::Scene& s, const char* name, engine::Transform* ro
     chosen->rectTransform()->Stretch();
     t->graphic = chosen;
     engine::ui::Text* label =
-        engine::ui::CreateText(s, "Label", t->transform(), Vector2(0), "", 32, kInk);
+        engine::ui::CreateText(s, "Label", t->transform(), Vector2(0), "", fontSize, kInk);
     label->rectTransform()->Stretch();
-    label->rectTransform()->SetOffsetMin(Vector2(12, 8));
-    label->rectTransform()->SetOffsetMax(Vector2(-12, -4));
     label->alignment = engine::TextAnchor::MiddleCenter;
-    label->font = engine::Font::Default(true);
+    if (bold) {
+        label->rectTransform()->SetOffsetMin(Vector2(12, 8));
+        label->rectTransform()->SetOffsetMax(Vector2(-12, -4));
+        label->font = engine::Font::Default(true);
+    } else {
+        // One line high, so that a long word shrinks instead of breaking over two lines.
+        label->rectTransform()->SetOffsetMin(Vector2(4, 18));
+        label->rectTransform()->SetOffsetMax(Vector2(-4, -14));
+        label->resizeTextForBestFit = true;
+        label->resizeTextMinSize = 14;
+        label->resizeTextMaxSize = fontSize;
+    }
     label->gameObject()->AddComponent<LocalizedText>()->SetPhrase(phrase);
     return t;
 }
 
+// A heading (`top` units under the box's top) over a row for one group of switches (`rowTop`
+// under it), both centred x units from the box's middle.
+engine::ui::RectTransform* SwitchRow(engine::Scene& s, engine::Transform* box, const char* heading,
+                                     const char* phrase, const char* name, float x, float top,
+                                     float rowTop, Vector2 size) {
+    PhraseText(s, heading, box, phrase, Vector2(size.x, 40), top, 28)
+        ->rectTransform()
+        ->anchoredPosition.x = x;
+    engine::ui::RectTransform* row = engine::ui::CreateRect(s, name, box, size);
+    Anchor(row, kTop, Vector2(x, -rowTop), size);
+    return row;
+}
+
+// The size of buttons and text: three switches of one group, the stored size set each time the
+// screen opens; a tap applies its size at once and keeps it.
+class UiSizeSwitches : public engine::Component {
+  public:
+    std::array<Ref<Toggle>, 3> toggles;
+
+    void OnEnable() override {
+        const auto chosen = static_cast<size_t>(StoredUiSize());
+        for (size_t i = 0; i < toggles.size(); ++i)
+            if (Toggle* t = toggles[i].get()) t->SetIsOnWithoutNotify(i == chosen);
+    }
+};
+
+void BuildUiSizeSwitches(engine::Scene& s, engine::Transform* box) {
+    engine::ui::RectTransform* row = SwitchRow(s, box, "TextUiSize", "SettingsUiSize", "UiSizes",
+                                               kRightX, 96, 144, Vector2(kRightWidth, 80));
+    auto* group = row->gameObject()->AddComponent<engine::ui::ToggleGroup>();
+    auto* switches = row->gameObject()->AddComponent<UiSizeSwitches>();
+    const struct {
+        const char* name;
+        const char* phrase;
+        UiSize size;
+        int fontSize;
+    } kSizes[] = {{"ToggleUiSmall", "UiSizeSmall", UiSize::Small, 22},
+                  {"ToggleUiNormal", "UiSizeNormal", UiSize::Normal, 26},
+                  {"ToggleUiLarge", "UiSizeLarge", UiSize::Large, 30}};
+    for (size_t i = 0; i < 3; ++i) {
+        Toggle* t =
+            ChoiceSwitch(s, kSizes[i].name, row->transform(), 136.0f * (static_cast<float>(i) - 1),
+                         Vector2(128, 80), kSizes[i].phrase, kSizes[i].fontSize, false);
+        t->SetGroup(group);
+        t->onValueChanged.AddListener([size = kSizes[i].size](bool on) {
+            if (on) SetUiSize(size);
+        });
+        switches->toggles[i] = t;
+    }
+}
+
+// What the keys do: a key cap and its action on each line. Key names that are not words ("1-6",
+// "F11") are shown as they are.
+void BuildKeyLegend(engine::Scene& s, engine::Transform* box) {
+    PhraseText(s, "TextKeys", box, "SettingsKeys", Vector2(kRightWidth, 40), 256, 28)
+        ->rectTransform()
+        ->anchoredPosition.x = kRightX;
+    const struct {
+        const char* cap;  // a phrase, or the key's own name when literal
+        bool literal;
+        const char* action;
+    } kLines[] = {{"KeySpace", false, "KeySpaceAction"},
+                  {"1\u20136", true, "KeyNumbersAction"},
+                  {"KeyEscape", false, "KeyEscapeAction"},
+                  {"F11", true, "KeyFullscreenAction"},
+                  {"KeyWheel", false, "KeyWheelAction"}};
+    constexpr float kCapWidth = 112, kLineHeight = 44, kPitch = 50, kFirstTop = 304;
+    engine::ui::RectTransform* legend =
+        engine::ui::CreateRect(s, "KeyLegend", box, Vector2(kRightWidth, 5 * kPitch));
+    Anchor(legend, kTop, Vector2(kRightX, -kFirstTop), Vector2(kRightWidth, 5 * kPitch));
+    for (size_t i = 0; i < std::size(kLines); ++i) {
+        const float top = kPitch * static_cast<float>(i);
+        Image* cap = Decoration(s, "KeyCap", legend->transform(), Vector2(kCapWidth, kLineHeight),
+                                kSecondary);
+        cap->sprite = ButtonSprite();
+        cap->type = Image::Type::Sliced;
+        Anchor(cap->rectTransform(), Vector2(0, 1), Vector2(0, -top),
+               Vector2(kCapWidth, kLineHeight));
+        engine::ui::Text* name =
+            engine::ui::CreateText(s, "Text", cap->transform(), Vector2(0), "", 22, kInk);
+        name->rectTransform()->Stretch();
+        name->rectTransform()->SetOffsetMin(Vector2(4, 2));
+        name->rectTransform()->SetOffsetMax(Vector2(-4, -2));
+        name->alignment = engine::TextAnchor::MiddleCenter;
+        name->font = engine::Font::Default(true);
+        name->raycastTarget = false;
+        name->resizeTextForBestFit = true;
+        name->resizeTextMinSize = 12;
+        name->resizeTextMaxSize = 22;
+        if (kLines[i].literal)
+            name->SetText(kLines[i].cap);
+        else
+            name->gameObject()->AddComponent<LocalizedText>()->SetPhrase(kLines[i].cap);
+        engine::ui::Text* action =
+            engine::ui::CreateText(s, "TextAction", legend->transform(), Vector2(0), "", 22, kInk);
+        Anchor(action->rectTransform(), Vector2(0, 1), Vector2(kCapWidth + 12, -top),
+               Vector2(kRightWidth - kCapWidth - 12, kLineHeight));
+        action->alignment = engine::TextAnchor::MiddleLeft;
+        action->raycastTarget = false;
+        action->resizeTextForBestFit = true;
+        action->resizeTextMinSize = 12;
+        action->resizeTextMaxSize = 22;
+        action->gameObject()->AddComponent<LocalizedText>()->SetPhrase(kLines[i].action);
+    }
+}
+
 // The box is taller than the canvas of the widest screens (about 630 units at 21:9 in the level,
-// less in the hangar): each time the screen opens it shrinks as a whole to fit, 8 units clear of
-// the top and bottom.
+// less in the hangar), and wider than the canvas of a large size of buttons and text: each time
+// the screen opens it shrinks as a whole to fit, 8 units clear of the edges.
 class FitBoxToScreen : public engine::Component {
   public:
     Ref<engine::ui::RectTransform> box;
 
-    void OnEnable() override {
+    void OnEnable() override { Fit(); }
+    // The size of buttons and text may change while the screen is open.
+    void LateUpdate() override { Fit(); }
+
+  private:
+    void Fit() {
         auto* cover = GetComponent<engine::ui::RectTransform>();
         engine::ui::RectTransform* b = box.get();
         if (!cover || !b) return;
-        const float room = cover->rect().height - 16;
-        const float k = room > 0 && room < kHeight ? room / kHeight : 1.0f;
-        b->transform()->SetLocalScale(engine::Vector3(k, k, 1));
+        const float room = cover->rect().height - 16, across = cover->rect().width - 16;
+        float k = room > 0 && room < kHeight ? room / kHeight : 1.0f;
+        if (across > 0 && across < kWidth * k) k = across / kWidth;
+        const engine::Vector3 scale(k, k, 1);
+        if (b->transform()->localScale() != scale) b->transform()->SetLocalScale(scale);
     }
 };
 
@@ -167,16 +296,18 @@ engine::GameObject* BuildSettingsScreen(engine::Scene& s, engine::Transform* par
     engine::Transform* p = box->transform();
     PhraseText(s, "TextTitle", p, "SettingsTitle", Vector2(kWidth - 60, 64), 26, 44, true);
 
-    MuteSwitch(s, "ToggleMusic", p, -170, NoteSprite(), "SettingsMusic", false, sound);
-    MuteSwitch(s, "ToggleSound", p, 170, SpeakerSprite(), "SettingsSound", true, sound);
+    MuteSwitch(s, "ToggleMusic", p, kLeftX - 170, NoteSprite(), "SettingsMusic", false, sound);
+    MuteSwitch(s, "ToggleSound", p, kLeftX + 170, SpeakerSprite(), "SettingsSound", true, sound);
 
-    PhraseText(s, "TextLanguage", p, "SettingsLanguage", Vector2(kWidth - 60, 40), 300, 28);
     engine::ui::RectTransform* row =
-        engine::ui::CreateRect(s, "Languages", p, Vector2(kWidth - 60, 92));
-    Anchor(row, kTop, Vector2(0, -350), Vector2(kWidth - 60, 92));
+        SwitchRow(s, p, "TextLanguage", "SettingsLanguage", "Languages", kLeftX, 300, 350,
+                  Vector2(kLeftWidth, 92));
     auto* group = row->gameObject()->AddComponent<engine::ui::ToggleGroup>();
-    Toggle* english = LanguageSwitch(s, "ToggleEnglish", row->transform(), -155, "LanguageEnglish");
-    Toggle* russian = LanguageSwitch(s, "ToggleRussian", row->transform(), 155, "LanguageRussian");
+    const Vector2 languageSize(280, 92);
+    Toggle* english = ChoiceSwitch(s, "ToggleEnglish", row->transform(), -155, languageSize,
+                                   "LanguageEnglish", 32, true);
+    Toggle* russian = ChoiceSwitch(s, "ToggleRussian", row->transform(), 155, languageSize,
+                                   "LanguageRussian", 32, true);
     auto* lang = root->gameObject()->AddComponent<LangManager>();
     lang->toggleUSA = english;
     lang->toggleRus = russian;
@@ -191,11 +322,14 @@ engine::GameObject* BuildSettingsScreen(engine::Scene& s, engine::Transform* par
 
     // The game-services sign-in panel; it polls the sign-in state whenever the screen is shown.
     engine::ui::RectTransform* slot =
-        engine::ui::CreateRect(s, "GameServicesSlot", p, Vector2(kWidth - 60, 100));
-    Anchor(slot, kTop, Vector2(0, -456), Vector2(kWidth - 60, 100));
+        engine::ui::CreateRect(s, "GameServicesSlot", p, Vector2(kLeftWidth, 100));
+    Anchor(slot, kTop, Vector2(kLeftX, -456), Vector2(kLeftWidth, 100));
     if (engine::GameObject* services =
             s.Instantiate(engine::Resources::LoadPrefab(kGooglePlayPrefab), slot->transform()))
         if (auto* panel = services->GetComponent<GooglePlayPanel>()) panel->Show();
+
+    BuildUiSizeSwitches(s, p);
+    BuildKeyLegend(s, p);
 
     const Vector2 closeSize(320, 92);
     engine::ui::Button* close =

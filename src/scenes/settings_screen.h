@@ -7,8 +7,14 @@
 //   "ToggleEnglish", "ToggleRussian"   the language switches, one toggle group under "Languages",
 //                                      bound to LangManager on the panel's root (green while set);
 //   "GameServicesSlot"                 the game-services sign-in panel ("GooglePlayPrefab");
+//   "UiSizes"                          the size of buttons and text: "ToggleUiSmall",
+//                                      "ToggleUiNormal", "ToggleUiLarge", one toggle group
+//                                      (progress/ui_size.h), applied at once;
+//   "KeyLegend"                        what the keys do (Space, 1-6, Esc, F11, the wheel);
 //   "ButtonCloseSettings"              hides the screen again.
-// It starts hidden. Every label is a phrase, so the screen follows the language it switches to.
+// Sound, language and the game services stand in the left column, the size and the keys in the
+// right one. It starts hidden. Every label is a phrase, so the screen follows the language it
+// switches to.
 
 #include "engine/core/scene.h"
 

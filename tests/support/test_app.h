@@ -19,6 +19,7 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
 
 namespace testing_support {
@@ -74,6 +75,7 @@ class TestApp {
         engine::Random::InitState(seed);
         engine::Application::ClearQuit();
         engine::PlayerPrefs::Reload();
+        engine::ui::CanvasScaler::userScale = 1;
     }
 
     engine::Scene& scene() { return *engine::Scene::Active(); }

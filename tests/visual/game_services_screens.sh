@@ -88,18 +88,18 @@ in_background() {  # in_background command... < steps
   [ "${#pids[@]}" -lt 2 ] || finish_runs
 }
 
-# The panel: the sign-in button (560 x 96) centred at (640, 516); signed in, its three buttons
-# (216 x 96) centred at x 408, 640 and 872.
-in_background shoot loading en 0 < <(recorded_tap 640 516)
-in_background shoot signed en 0 < <(recorded_tap 640 516; wait_real 22)
-in_background shoot failed en "" --sign-in-fails < <(recorded_tap 640 516; wait_real 22)
+# The panel, in the settings screen's left column: the sign-in button (560 x 96) centred at
+# (420, 516); signed in, its three buttons (216 x 96) centred at x 188, 420 and 652.
+in_background shoot loading en 0 < <(recorded_tap 420 516)
+in_background shoot signed en 0 < <(recorded_tap 420 516; wait_real 22)
+in_background shoot failed en "" --sign-in-fails < <(recorded_tap 420 516; wait_real 22)
 # Signed in by hand, then the screens.
-sign_in() { recorded_tap 640 516; wait_real 22; }
+sign_in() { recorded_tap 420 516; wait_real 22; }
 for lang in en ru; do
-  in_background shoot "leaderboards-$lang" "$lang" 0 < <(sign_in; recorded_tap 640 516)
-  in_background shoot "achievements-$lang" "$lang" 0 < <(sign_in; recorded_tap 408 516)
+  in_background shoot "leaderboards-$lang" "$lang" 0 < <(sign_in; recorded_tap 420 516)
+  in_background shoot "achievements-$lang" "$lang" 0 < <(sign_in; recorded_tap 188 516)
 done
-in_background shoot escape en 0 < <(sign_in; recorded_tap 408 516; escape)
+in_background shoot escape en 0 < <(sign_in; recorded_tap 188 516; escape)
 # The title's button: no "AuthG" yet, so the first visit signs in by itself.
 in_background shoot_title title-signing en "" < <(wait_real 3)
 in_background shoot_title title-signed en "" < <(wait_real 25)
@@ -114,24 +114,24 @@ checks_done "the preference"
 image_use "$work/failed.png"
 keep_on_failure "$build/visual-failures/services-failed.png"
 expect_size "$W" "$H"
-expect_colour "the sign-in button, clickable again" 392 476 12 12 "#E9DAB8" 12
-expect_text "its label in dark grey" 560 498 220 36 "#323232" 0.05
-expect_colour "the service's pad" 400 512 6 6 "#1B9E77" 24
+expect_colour "the sign-in button, clickable again" 172 476 12 12 "#E9DAB8" 12
+expect_text "its label in dark grey" 340 498 220 36 "#323232" 0.05
+expect_colour "the service's pad" 180 512 6 6 "#1B9E77" 24
 checks_done "sign-in failed"
 
 image_use "$work/loading.png"
 keep_on_failure "$build/visual-failures/services-loading.png"
-expect_not_colour "the sign-in button faded" 392 476 12 12 "#E9DAB8" 24
+expect_not_colour "the sign-in button faded" 172 476 12 12 "#E9DAB8" 24
 expect_changed_between "the label says something else" "$work/loading.png" "$work/failed.png" \
-  560 498 220 36 1000
+  340 498 220 36 1000
 checks_done "signing in"
 
 image_use "$work/signed.png"
 keep_on_failure "$build/visual-failures/services-signed.png"
-expect_colour "the achievements button's ribbon" 336 490 6 6 "#D7263D" 30
-expect_colour "the leaderboards button's podium" 568 508 6 10 "#E0B040" 30
-expect_text "the sign-out label" 800 500 140 30 "#3A2A1A" 0.05
-expect_colour "between the buttons: the box" 520 480 6 30 "#FFF8E6" 10
+expect_colour "the achievements button's ribbon" 116 490 6 6 "#D7263D" 30
+expect_colour "the leaderboards button's podium" 348 508 6 10 "#E0B040" 30
+expect_text "the sign-out label" 580 500 140 30 "#3A2A1A" 0.05
+expect_colour "between the buttons: the box" 300 480 6 30 "#FFF8E6" 10
 checks_done "signed in"
 
 for lang in en ru; do
@@ -168,7 +168,7 @@ checks_done "both languages"
 image_use "$work/escape.png"
 keep_on_failure "$build/visual-failures/services-escape.png"
 expect_colour "the settings box in full again" 274 25 12 12 "#FFF8E6" 10
-expect_colour "the achievements button, not dimmed" 310 476 8 8 "#E9DAB8" 14
+expect_colour "the achievements button, not dimmed" 90 476 8 8 "#E9DAB8" 14
 checks_done "Escape closed only the achievements screen"
 
 image_use "$work/title-signing.png"

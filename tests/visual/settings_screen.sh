@@ -52,23 +52,23 @@ for size in "1280 720" "1920 1080"; do
   read -r W H <<<"$size"
   reference_width_for "$W"
   echo "== $W x $H"
-  # The box: 760 x 700 in the middle, x 260..1020, y 10..710; the music tile's centre at
-  # (470, 186), the effects tile's at (810, 186); English (485, 406), Russian (795, 406); the
-  # game-services panel under the languages.
+  # The box: 1200 x 700 in the middle, x 40..1240, y 10..710; in its left column the music
+  # tile's centre at (250, 186), the effects tile's at (590, 186); English (265, 406), Russian
+  # (575, 406); the game-services panel under the languages; the size and keys on the right.
   shoot "en-$W"
-  shoot "ru-$W" 795 406 470 186
+  shoot "ru-$W" 575 406 250 186
 
   image_use "$work/en-$W.png"
   keep_on_failure "$build/visual-failures/settings-en-$W.png"
   expect_size "$W" "$H"
   expect_colour "the settings box" "$(at 274)" "$(at 25)" "$(at 16)" "$(at 16)" "#FFF8E6" 10
   expect_text "the title" "$(at 520)" "$(at 40)" "$(at 240)" "$(at 56)" "#3A2A1A" 0.08
-  expect_text "the note on the music tile" "$(at 440)" "$(at 155)" "$(at 60)" "$(at 64)" "#3A2A1A" 0.15
-  expect_text "the speaker on the effects tile" "$(at 776)" "$(at 165)" "$(at 40)" "$(at 40)" "#3A2A1A" 0.3
-  expect_colour "the music not struck" "$(at 430)" "$(at 146)" "$(at 8)" "$(at 8)" "#E9DAB8" 14
-  expect_colour "the effects not struck" "$(at 770)" "$(at 146)" "$(at 8)" "$(at 8)" "#E9DAB8" 14
-  expect_colour "English chosen" "$(at 360)" "$(at 370)" "$(at 16)" "$(at 16)" "#1B9E77" 12
-  expect_colour "Russian not" "$(at 670)" "$(at 370)" "$(at 16)" "$(at 16)" "#E9DAB8" 12
+  expect_text "the note on the music tile" "$(at 220)" "$(at 155)" "$(at 60)" "$(at 64)" "#3A2A1A" 0.15
+  expect_text "the speaker on the effects tile" "$(at 556)" "$(at 165)" "$(at 40)" "$(at 40)" "#3A2A1A" 0.3
+  expect_colour "the music not struck" "$(at 210)" "$(at 146)" "$(at 8)" "$(at 8)" "#E9DAB8" 14
+  expect_colour "the effects not struck" "$(at 550)" "$(at 146)" "$(at 8)" "$(at 8)" "#E9DAB8" 14
+  expect_colour "English chosen" "$(at 140)" "$(at 370)" "$(at 16)" "$(at 16)" "#1B9E77" 12
+  expect_colour "Russian not" "$(at 450)" "$(at 370)" "$(at 16)" "$(at 16)" "#E9DAB8" 12
   expect_text "the close button's label" "$(at 570)" "$(at 616)" "$(at 140)" "$(at 40)" "#FFFFFF" 0.05
   checks_done "settings in English, $W x $H"
 
@@ -76,15 +76,17 @@ for size in "1280 720" "1920 1080"; do
   keep_on_failure "$build/visual-failures/settings-ru-$W.png"
   expect_colour "the settings box" "$(at 274)" "$(at 25)" "$(at 16)" "$(at 16)" "#FFF8E6" 10
   expect_text "the title" "$(at 520)" "$(at 40)" "$(at 240)" "$(at 56)" "#3A2A1A" 0.08
-  expect_colour "the music struck through" "$(at 430)" "$(at 146)" "$(at 8)" "$(at 8)" "#D7263D" 24
-  expect_colour "the effects not struck" "$(at 770)" "$(at 146)" "$(at 8)" "$(at 8)" "#E9DAB8" 14
-  expect_colour "Russian chosen" "$(at 670)" "$(at 370)" "$(at 16)" "$(at 16)" "#1B9E77" 12
-  expect_colour "English not" "$(at 360)" "$(at 370)" "$(at 16)" "$(at 16)" "#E9DAB8" 12
-  # Other words in the title, the tiles' names, the close button and the HUD behind.
+  expect_colour "the music struck through" "$(at 210)" "$(at 146)" "$(at 8)" "$(at 8)" "#D7263D" 24
+  expect_colour "the effects not struck" "$(at 550)" "$(at 146)" "$(at 8)" "$(at 8)" "#E9DAB8" 14
+  expect_colour "Russian chosen" "$(at 450)" "$(at 370)" "$(at 16)" "$(at 16)" "#1B9E77" 12
+  expect_colour "English not" "$(at 140)" "$(at 370)" "$(at 16)" "$(at 16)" "#E9DAB8" 12
+  # Other words in the title, the tiles' names, the close button, the keys' legend and the
+  # HUD behind (the strip of it that the box leaves in view).
   expect_changed "the title" 400 40 480 56 "$(at 300)"
-  expect_changed "the music's name" 390 261 160 40 "$(at 100)"
+  expect_changed "the music's name" 170 261 160 40 "$(at 100)"
   expect_changed "the close button" 500 606 280 60 "$(at 200)"
-  expect_changed "the HUD's level" 4 10 112 28 "$(at 50)"
+  expect_changed "the HUD's level" 4 10 34 28 "$(at 20)"
+  expect_changed "the keys' legend" 820 310 400 240 "$(at 400)"
   checks_done "settings in Russian, $W x $H"
   cp "$work/en-$W.png" "$work/ru-$W.png" "${RW_KEEP_SHOTS:-$work}/" 2>/dev/null || true
 done

@@ -9,11 +9,26 @@
 #include <cstdlib>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "engine/app/app.h"
+#include "engine/app/window_geometry.h"
 #include "engine/core/application.h"
 
 namespace engine {
+
+namespace {
+std::vector<PixelRect> Displays() {
+    std::vector<PixelRect> out;
+    const int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n; ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) != 0 && SDL_GetDisplayBounds(i, &r) != 0) continue;
+        out.push_back({r.x, r.y, r.w, r.h});
+    }
+    return out;
+}
+}  // namespace
 
 bool DisplayAvailable() {
     const char* x = std::getenv("DISPLAY");
@@ -53,15 +68,19 @@ std::string SdlBackend::Init(int width, int height) {
     if (const char* v = std::getenv("RAILWRIGHT_MSAA")) samples = std::clamp(std::atoi(v), 0, 16);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-    window_ = SDL_CreateWindow("Railwright", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                               height, flags);
+    WindowPlacement place{width, height, std::nullopt, std::nullopt, false};
+    if (restorePlacement_) place = RestoreWindowPlacement(Displays(), width, height);
+    width = place.width;
+    height = place.height;
+    const int x = place.x.value_or(SDL_WINDOWPOS_CENTERED);
+    const int y = place.y.value_or(SDL_WINDOWPOS_CENTERED);
+    window_ = SDL_CreateWindow("Railwright", x, y, width, height, flags);
     if (window_) context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         if (window_) SDL_DestroyWindow(window_);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        window_ = SDL_CreateWindow("Railwright", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   width, height, flags);
+        window_ = SDL_CreateWindow("Railwright", x, y, width, height, flags);
         if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
         context_ = SDL_GL_CreateContext(window_);
     }
@@ -69,6 +88,8 @@ std::string SdlBackend::Init(int width, int height) {
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
     SDL_GL_SetSwapInterval(1);
     ApplyScreenSaver();
+    // Windowed first, so that leaving the full screen comes back to the remembered window.
+    if (place.fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     Screen::width = drawableWidth();
     Screen::height = drawableHeight();
     lastCounter_ = SDL_GetPerformanceCounter();
@@ -90,6 +111,27 @@ void SdlBackend::SetTitle(const std::string& title) {
     if (window_) SDL_SetWindowTitle(window_, title.c_str());
 }
 
+bool SdlBackend::fullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlBackend::ToggleFullscreen() {
+    if (!window_) return;
+    const bool on = !fullscreen();
+    if (on) RememberPlacement();
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    RememberFullscreen(on);
+}
+
+void SdlBackend::RememberPlacement() {
+    if (!window_ || fullscreen()) return;
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    PixelRect r;
+    SDL_GetWindowPosition(window_, &r.x, &r.y);
+    SDL_GetWindowSize(window_, &r.width, &r.height);
+    RememberWindowRect(r);
+}
+
 namespace {
 int32_t MapKey(SDL_Keycode k) {
     switch (k) {
@@ -106,6 +148,21 @@ int32_t MapKey(SDL_Keycode k) {
             return static_cast<int32_t>(KeyCode::DownArrow);
         case SDLK_F1:
             return static_cast<int32_t>(KeyCode::F1);
+        case SDLK_F11:
+            return static_cast<int32_t>(KeyCode::F11);
+        case SDLK_KP_1:
+        case SDLK_KP_2:
+        case SDLK_KP_3:
+        case SDLK_KP_4:
+        case SDLK_KP_5:
+        case SDLK_KP_6:
+        case SDLK_KP_7:
+        case SDLK_KP_8:
+        case SDLK_KP_9:
+            // The keypad's digits are the number keys' (SDL numbers them 1 to 9 in a row).
+            return '1' + static_cast<int32_t>(k - SDLK_KP_1);
+        case SDLK_KP_0:
+            return '0';
         default:
             return k < 128 ? static_cast<int32_t>(k) : 0;
     }
@@ -160,6 +217,9 @@ void SdlBackend::Poll(std::vector<InputEvent>& input, std::vector<AppEvent>& app
             case SDL_WINDOWEVENT:
                 if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     app.push_back({AppEvent::Type::Resize, drawableWidth(), drawableHeight()});
+                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    ev.window.event == SDL_WINDOWEVENT_MOVED)
+                    RememberPlacement();
                 if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED ||
                     ev.window.event == SDL_WINDOWEVENT_HIDDEN)
                     app.push_back({AppEvent::Type::Pause, 0, 0});

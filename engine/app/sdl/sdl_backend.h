@@ -3,8 +3,11 @@
 // (OpenGL ES 3.0 on phones), vsync, and SDL's events turned into the engine's.
 //
 // Mouse buttons are the pointer; touches are touches; Escape (Android's back key arrives as
-// SDL's AC_BACK and is mapped to Escape too). Minimising or hiding the window, or sending the
-// app to the background, is a pause; restoring or showing it, a resume.
+// SDL's AC_BACK and is mapped to Escape too); the keypad's digits are the number keys.
+// F11 (through the frame loop) switches to the desktop's full screen and back. The windowed size
+// and position and the full-screen state are remembered as they change (window_geometry.h).
+// Minimising or hiding the window, or sending the app to the background, is a pause; restoring or
+// showing it, a resume.
 //
 // Frames are paced to at most 60 a second by sleeping, so that a display without vsync (a
 // virtual one, or a driver that ignores the swap interval) does not spin; where the swap waits
@@ -34,6 +37,11 @@ class SdlBackend : public Backend {
     void SetPacing(bool on) { pacing_ = on; }
     bool headless() const override { return false; }
     void SetTitle(const std::string& title) override;
+    void ToggleFullscreen() override;
+    bool fullscreen() const override;
+    // On: Init opens the window where the player left it (window_geometry.h), with Init's size
+    // as the default; off (the default): at Init's size, centred, windowed.
+    void SetRestorePlacement(bool on) { restorePlacement_ = on; }
 
     SDL_Window* window() const { return window_; }
     // The renderer clears frames itself; until one is installed, Present clears to the sky.
@@ -51,6 +59,9 @@ class SdlBackend : public Backend {
     bool screenKeptOn_ = true;
     void ApplyScreenSaver();
     bool pacing_ = true;
+    bool restorePlacement_ = false;
+    // Keeps the windowed size and position (not the full screen's, nor a maximised one's).
+    void RememberPlacement();
     uint64_t paceTarget_ = 0;  // performance counter at which the next frame may begin
     double idle_ = 0;
 };

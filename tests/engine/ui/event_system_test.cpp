@@ -406,3 +406,78 @@ TEST(ScrollRectTest, ElasticOverscrollSpringsBackAndInertiaCoasts) {
 }
 
 }  // namespace
+
+namespace {
+
+// A button at (300, 300) and a panel that may lie over it, for taps made on a button's behalf.
+struct CoveredButton {
+    Ref<Button> button, other;
+    Ref<Image> cover;
+    std::shared_ptr<int> clicks, downs, otherClicks;
+    std::unique_ptr<UiApp> app;
+    CoveredButton() {
+        app = std::make_unique<UiApp>([&](Scene& s) {
+            Canvas* c = CreateCanvas(s, "Canvas");
+            button = CreateButton(s, "Button", c->transform(), {120, 80}, "Go");
+            PlaceAt(button->GetComponent<RectTransform>(), {300, 300}, {120, 80});
+            other = CreateButton(s, "Other", c->transform(), {120, 80}, "Other");
+            PlaceAt(other->GetComponent<RectTransform>(), {900, 300}, {120, 80});
+            cover = CreateImage(s, "Cover", c->transform(), {400, 400}, Color(0, 0, 0, 0.5f));
+            PlaceAt(cover->rectTransform(), {300, 300}, {400, 400});
+            cover->gameObject()->SetActive(false);
+        });
+        clicks = CountClicks(button.get());
+        otherClicks = CountClicks(other.get());
+        downs = std::make_shared<int>(0);
+        button->onPointerDown.AddListener([n = downs] { ++*n; });
+    }
+};
+
+}  // namespace
+
+// A tap on a button's behalf (a key standing for it) reaches it only where a finger's would.
+TEST(EventSystem, TapIfReachableTapsOnlyWhatAFingerCouldTap) {
+    struct Case {
+        const char* name;
+        std::function<void(CoveredButton&)> make;
+        bool taps;
+    };
+    const Case cases[] = {
+        {"in view", [](CoveredButton&) {}, true},
+        {"under a panel", [](CoveredButton& u) { u.cover->gameObject()->SetActive(true); }, false},
+        {"under a picture that takes no taps",
+         [](CoveredButton& u) {
+             u.cover->gameObject()->SetActive(true);
+             u.cover->raycastTarget = false;
+         },
+         true},
+        {"not interactable", [](CoveredButton& u) { u.button->interactable = false; }, false},
+        {"in a group that is not interactable",
+         [](CoveredButton& u) {
+             u.button->gameObject()->AddComponent<CanvasGroup>()->interactable = false;
+         },
+         false},
+        {"hidden", [](CoveredButton& u) { u.button->gameObject()->SetActive(false); }, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        CoveredButton u;
+        k.make(u);
+        u.app->Frames(1);
+        EXPECT_EQ(EventSystem::current()->TapIfReachable(u.button->gameObject()), k.taps);
+        EXPECT_EQ(*u.clicks, k.taps ? 1 : 0);
+        EXPECT_EQ(*u.downs, k.taps ? 1 : 0);
+    }
+}
+
+// The mouse's press in progress on another button is its own: it still clicks on release.
+TEST(EventSystem, TapIfReachableLeavesThePointerInProgressAlone) {
+    CoveredButton u;
+    u.app->backend->Press({900, 300});
+    u.app->Frames(2);
+    EXPECT_TRUE(EventSystem::current()->TapIfReachable(u.button->gameObject()));
+    u.app->backend->Release({900, 300});
+    u.app->Frames(2);
+    EXPECT_EQ(*u.clicks, 1);
+    EXPECT_EQ(*u.otherClicks, 1);
+}

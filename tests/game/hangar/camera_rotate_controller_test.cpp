@@ -143,6 +143,18 @@ TEST_F(HangarCamera, TheMouseDragsAndTheWheelZoomsWithinTheLimits) {
     EXPECT_NEAR(cam().distance, 16, 1e-3);
 }
 
+// Over the UI (the card list) the wheel is the list's: the camera stays where it is.
+TEST_F(HangarCamera, TheWheelOverTheUiLeavesTheCameraAlone) {
+    app.backend->Move({150, 150});
+    app.Frames(2);
+    engine::InputEvent e;
+    e.type = engine::InputEvent::Type::Scroll;
+    e.y = 1;
+    engine::Input::Queue(e);
+    app.Frames(2);
+    EXPECT_NEAR(cam().distance, 10, 1e-3);
+}
+
 TEST_F(HangarCamera, TheMoveHomeTakesOneSecondOfGameTimeAndHoldsUntilUnlocked) {
     EXPECT_NEAR(CameraRotateController::ClampAngle(-370, -90, 90), -10, 1e-4);
     EXPECT_NEAR(CameraRotateController::ClampAngle(400, -90, 90), 40, 1e-4);

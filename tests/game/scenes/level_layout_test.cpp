@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -15,6 +17,7 @@
 #include "platform/localization/localization.h"
 #include "progress/game_goal_view.h"
 #include "progress/game_money.h"
+#include "progress/ui_size.h"
 #include "scenes/level_scene.h"
 #include "scenes/level_strips.h"
 #include "support/level_fixture.h"
@@ -51,30 +54,83 @@ std::string Describe(const Rect& r) {
            " x " + std::to_string(r.height) + ")";
 }
 
-class LevelLayout : public ::testing::TestWithParam<Shape> {
-  protected:
-    LevelLayout()
-        : app(
-              [this](engine::Scene& s) {
+Rect Of(engine::Component* c) {
+    return c->GetComponent<RectTransform>()->worldRect();
+}
+
+// The level scene at a screen shape and a size of buttons and text (stored as the player's
+// choice before the scene is built).
+class LevelScreen {
+  public:
+    LevelScreen(Shape shape, game::UiSize size)
+        : shape(shape),
+          app(
+              [this, size](engine::Scene& s) {
+                  engine::PlayerPrefs::SetInt(game::kUiScaleKey, static_cast<int32_t>(size));
                   game::RegisterLevelScenePrefabs();
                   scene = game::BuildLevelScene(s, {.terrain = false, .runtime = false});
               },
-              GetParam().width, GetParam().height) {
+              shape.width, shape.height) {
         app.Frames(2);
     }
     Rect Screen() const {
-        return {0, 0, static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
+        return {0, 0, static_cast<float>(shape.width), static_cast<float>(shape.height)};
     }
-    static Rect Of(engine::Component* c) { return c->GetComponent<RectTransform>()->worldRect(); }
+    void ExpectNoFieldCellUnderTheHudNorOffTheScreen();
+    void ExpectSixWholeButtonsOnEachStrip();
 
+    Shape shape;
     level_testing::LevelStatics statics;
     game::LevelScene scene;
     testing_support::TestApp app;
 };
 
+class LevelLayout : public ::testing::TestWithParam<Shape>, public LevelScreen {
+  protected:
+    LevelLayout() : LevelScreen(GetParam(), game::UiSize::Normal) {}
+};
+
 // Every grid point where a piece or a city's output piece can end (columns 1 to 12, rows 1 to
 // 7), with the half cell around it, as the level camera shows it.
 TEST_P(LevelLayout, NoFieldCellLiesUnderTheHudOrAStripNorOffTheScreen) {
+    ExpectNoFieldCellUnderTheHudNorOffTheScreen();
+}
+
+// Both strips' six buttons, the left one filled the way the bonus, repair and removal buttons
+// will fill it.
+TEST_P(LevelLayout, BothStripsHoldSixWholeButtonsOfAtLeast64Units) {
+    ExpectSixWholeButtonsOnEachStrip();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LevelLayout, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& i) {
+                             return std::string(i.param.name);
+                         });
+
+// The small and large sizes of buttons and text keep the same rules at every shape (the level
+// caps the size where the strips would reach over the field).
+class LevelLayoutUiSize : public ::testing::TestWithParam<std::tuple<Shape, game::UiSize>>,
+                          public LevelScreen {
+  protected:
+    LevelLayoutUiSize() : LevelScreen(std::get<0>(GetParam()), std::get<1>(GetParam())) {}
+};
+
+TEST_P(LevelLayoutUiSize, TheFieldAndTheStripsKeepTheirRules) {
+    ExpectNoFieldCellUnderTheHudNorOffTheScreen();
+    ExpectSixWholeButtonsOnEachStrip();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LevelLayoutUiSize,
+                         ::testing::Combine(::testing::ValuesIn(kShapes),
+                                            ::testing::Values(game::UiSize::Small,
+                                                              game::UiSize::Large)),
+                         [](const ::testing::TestParamInfo<std::tuple<Shape, game::UiSize>>& i) {
+                             return std::string(std::get<0>(i.param).name) +
+                                    (std::get<1>(i.param) == game::UiSize::Small ? "Small"
+                                                                                 : "Large");
+                         });
+
+void LevelScreen::ExpectNoFieldCellUnderTheHudNorOffTheScreen() {
     for (const char* language : {"English", "Russian"}) {
         game::Localization::GetInstance().SetLanguage(language);
         // The endless level's goal, whose text is among the longest and gets the long box.
@@ -117,9 +173,7 @@ TEST_P(LevelLayout, NoFieldCellLiesUnderTheHudOrAStripNorOffTheScreen) {
     }
 }
 
-// Both strips' six buttons, the left one filled the way the bonus, repair and removal buttons
-// will fill it.
-TEST_P(LevelLayout, BothStripsHoldSixWholeButtonsOfAtLeast64Units) {
+void LevelScreen::ExpectSixWholeButtonsOnEachStrip() {
     using game::LeftStripSlot;
     for (auto [slot, name] : {std::pair{LeftStripSlot::CallTrain, "ButtonCallTrain"},
                               {LeftStripSlot::IncreaseSpeed, "ButtonIncreaseSpeed"},
@@ -164,10 +218,5 @@ TEST_P(LevelLayout, BothStripsHoldSixWholeButtonsOfAtLeast64Units) {
         }
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(Screens, LevelLayout, ::testing::ValuesIn(kShapes),
-                         [](const ::testing::TestParamInfo<Shape>& i) {
-                             return std::string(i.param.name);
-                         });
 
 }  // namespace
