@@ -43,6 +43,8 @@
 #include "track/rail.h"
 #include "track/rail_destroyer.h"
 #include "track/rail_project_manager.h"
+#include "tutorials/finger_tutorial.h"
+#include "tutorials/tutorial_character.h"
 
 namespace game {
 
@@ -234,6 +236,8 @@ void RegisterLevelScenePrefabs() {
     InstallLevelBeginDialog();
     RegisterGameServicesPrefabs();
     RegisterSublightPrefab();
+    RegisterTutorialCharacterPrefab();
+    RegisterFingerTutorialPrefab();
 }
 
 LevelScene BuildLevelScene(engine::Scene& s, const LevelSceneOptions& options) {

@@ -1,0 +1,248 @@
+#include "tutorials/tutorial_overlay.h"
+
+#include <algorithm>
+
+#include "engine/core/application.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/texture2d.h"
+#include "engine/ui/button.h"
+#include "engine/ui/raw_image.h"
+#include "engine/ui/rect_transform.h"
+#include "progress/localized_text_quarnel.h"
+
+namespace game {
+
+using engine::Color;
+using engine::Vector2;
+using engine::Vector3;
+
+const Color TutorialOverlay::kDim = Color(0, 0, 0, 0.8f);
+
+bool TutorialOverlay::Build() {
+    engine::GameObject* canvas = scene()->Find("Canvas");
+    engine::Transform* panelT = canvas ? canvas->transform()->Find("TutorialPanel") : nullptr;
+    if (!panelT) return false;
+    engine::GameObject* panel = panelT->gameObject();
+    tutorialPanel = panel;
+    tutorialMask = panel->GetComponent<engine::ui::RawImage>();
+    if (!tutorialMask) tutorialMask = panel->AddComponent<engine::ui::RawImage>();
+    if (engine::Transform* t = panelT->Find("PanelTutorialDialog/TextTutorial")) {
+        tutorialText = t->gameObject()->GetComponent<LocalizedTextQuarnel>();
+        if (engine::Transform* box = t->parent()) dialogBox = box->gameObject();
+    }
+    MakeTexture();
+    return true;
+}
+
+void TutorialOverlay::MakeTexture() {
+    const int w = std::max(1, engine::Screen::width), h = std::max(1, engine::Screen::height);
+    diameter = w / 10;
+    const int d = diameter, half = d / 2;
+    colors.assign(static_cast<size_t>(d * d), kDim);
+    colorsClear.assign(static_cast<size_t>(d * d), kDim);
+    for (int j = 0; j < d; ++j)
+        for (int i = 0; i < d; ++i) {
+            const int dx = i - half, dy = j - half;
+            if (dx * dx + dy * dy <= half * half)
+                colors[static_cast<size_t>(j * d + i)] = Color(0, 0, 0, 0);
+        }
+    auto old = texture;
+    texture = std::make_shared<engine::Texture2D>(w, h, kDim);
+    texture->filterLinear = false;
+    if (engine::ui::RawImage* img = tutorialMask.get()) {
+        // Another user may hold the panel's image now; take it only at the start or from
+        // ourselves.
+        if (!old || img->texture == old) {
+            img->texture = texture;
+            img->color = Color::White();
+        }
+    }
+    texture->Apply();
+}
+
+void TutorialOverlay::Release() {
+    ClearOnPress();
+    ClearAll();
+    engine::GameObject* panel = tutorialPanel.get();
+    if (!panel) return;
+    engine::ui::RawImage* img = tutorialMask.get();
+    if (img && img->texture == texture) {
+        img->texture = nullptr;
+        img->color = kDim;
+        img->raycastTarget = true;
+    }
+    panel->SetActive(false);
+}
+
+bool TutorialOverlay::PointOf(const Target& t, Vector2& out) const {
+    switch (t.kind) {
+        case Target::Kind::Screen:
+            out = Vector2(t.point.x, t.point.y);
+            return true;
+        case Target::Kind::World: {
+            engine::Camera* cam = engine::Camera::main();
+            if (!cam) return false;
+            const Vector3 p = cam->WorldToScreenPoint(t.point);
+            out = Vector2(p.x, p.y);
+            return true;
+        }
+        case Target::Kind::Ui: {
+            engine::ui::RectTransform* rt = t.rect.get();
+            if (!rt) return false;
+            out = rt->worldRect().center() + t.offset;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TutorialOverlay::Stamp(const Target& t) {
+    Vector2 p;
+    if (!texture || !PointOf(t, p)) return;
+    // Clamped to the texture itself, which is what the writes must stay inside.
+    const int maxX = std::max(0, texture->width() - diameter);
+    const int maxY = std::max(0, texture->height() - diameter);
+    const int x = std::clamp(static_cast<int>(p.x) - diameter / 2, 0, maxX);
+    const int y = std::clamp(static_cast<int>(p.y) - diameter / 2, 0, maxY);
+    WriteBlock(x, y, colors);
+    drawedPoint.emplace_back(static_cast<float>(x), static_cast<float>(y), 0.0f);
+}
+
+void TutorialOverlay::WriteBlock(int x0, int y0, const std::vector<Color>& block) {
+    const int d = diameter;
+    if (!texture || block.size() < static_cast<size_t>(d * d)) return;
+    for (int j = 0; j < d; ++j)
+        for (int i = 0; i < d; ++i)
+            texture->SetPixel(x0 + i, y0 + j, block[static_cast<size_t>(j * d + i)]);
+}
+
+void TutorialOverlay::DrawCircle(Vector3 d) {
+    Target t;
+    t.point = Vector3(d.x, d.y, 0);
+    targets_.push_back(t);
+    Stamp(t);
+    if (texture) texture->Apply();
+}
+
+void TutorialOverlay::DrawCircleAtWorld(const Vector3& world) {
+    Target t;
+    t.kind = Target::Kind::World;
+    t.point = world;
+    targets_.push_back(t);
+    Stamp(t);
+    if (texture) texture->Apply();
+}
+
+void TutorialOverlay::DrawCircleAtUi(engine::ui::RectTransform* rt, Vector2 offset) {
+    if (!rt) return;
+    Target t;
+    t.kind = Target::Kind::Ui;
+    t.rect = rt;
+    t.offset = offset;
+    targets_.push_back(t);
+    Stamp(t);
+    if (texture) texture->Apply();
+}
+
+void TutorialOverlay::ClearAll() {
+    for (const Vector3& c : drawedPoint)
+        WriteBlock(static_cast<int>(c.x), static_cast<int>(c.y), colorsClear);
+    drawedPoint.clear();
+    targets_.clear();
+    if (texture) texture->Apply();
+}
+
+void TutorialOverlay::Show(bool on) {
+    if (engine::GameObject* p = tutorialPanel.get()) p->SetActive(on);
+    if (on) LateUpdate();
+}
+
+void TutorialOverlay::ShowDialogBox(bool on) {
+    if (engine::GameObject* b = dialogBox.get()) b->SetActive(on);
+}
+
+void TutorialOverlay::SetPhrase(const std::string& phrase) {
+    if (LocalizedTextQuarnel* t = tutorialText.get()) t->SetPhrase(phrase);
+}
+
+void TutorialOverlay::SetTakesTaps(bool on) {
+    if (engine::ui::RawImage* img = tutorialMask.get()) img->raycastTarget = on;
+}
+
+void TutorialOverlay::SetOnPress(std::function<void(Vector2)> fn) {
+    engine::GameObject* panel = tutorialPanel.get();
+    if (!panel) return;
+    auto* button = panel->GetComponent<engine::ui::Button>();
+    if (!button) button = panel->AddComponent<engine::ui::Button>();
+    button->onPointerDown.RemoveAllListeners();
+    button->onClick.RemoveAllListeners();
+    engine::Ref<TutorialOverlay> self(this);
+    pressListener_ = button->onPointerDown.AddListener([self, fn = std::move(fn)] {
+        if (self && fn) fn(engine::Input::mousePosition());
+    });
+}
+
+void TutorialOverlay::ClearOnPress() {
+    engine::GameObject* panel = tutorialPanel.get();
+    auto* button = panel ? panel->GetComponent<engine::ui::Button>() : nullptr;
+    if (button && pressListener_) button->onPointerDown.RemoveListener(pressListener_);
+    pressListener_ = 0;
+}
+
+bool TutorialOverlay::IsShown() const {
+    const engine::GameObject* p = tutorialPanel.get();
+    return p && p->activeInHierarchy() && tutorialMask && tutorialMask->texture == texture;
+}
+
+bool TutorialOverlay::TakesTaps() const {
+    return IsShown() && tutorialMask->raycastTarget;
+}
+
+Vector2 TutorialOverlay::HoleCentre(size_t i) const {
+    if (i >= drawedPoint.size()) return Vector2(0);
+    const float half = static_cast<float>(diameter / 2);
+    return Vector2(drawedPoint[i].x + half, drawedPoint[i].y + half);
+}
+
+std::vector<Vector2> TutorialOverlay::HoleCentres() const {
+    std::vector<Vector2> out;
+    for (size_t i = 0; i < drawedPoint.size(); ++i)
+        out.push_back(HoleCentre(i));
+    return out;
+}
+
+bool TutorialOverlay::InHole(Vector2 p) const {
+    const float r = static_cast<float>(diameter / 2);
+    for (const Vector2& c : HoleCentres())
+        if (glm::distance(p, c) <= r) return true;
+    return false;
+}
+
+TutorialOverlay* TutorialOverlay::ShownOverlay() {
+    engine::Scene* s = engine::Scene::Active();
+    if (!s) return nullptr;
+    for (TutorialOverlay* o : s->FindObjectsOfType<TutorialOverlay>())
+        if (o->IsShown()) return o;
+    return nullptr;
+}
+
+void TutorialOverlay::LateUpdate() {
+    if (!texture || !tutorialPanel) return;
+    if (texture->width() == engine::Screen::width && texture->height() == engine::Screen::height)
+        return;
+    MakeTexture();
+    drawedPoint.clear();
+    for (const Target& t : targets_)
+        Stamp(t);
+    texture->Apply();
+    if (onRebuilt) onRebuilt();
+}
+
+void TutorialOverlay::OnDestroy() {
+    ClearOnPress();
+}
+
+}  // namespace game

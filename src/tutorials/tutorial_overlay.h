@@ -1,0 +1,110 @@
+#pragma once
+// The tutorials' dimming layer on the level scene's shared "Canvas/TutorialPanel": a screen-sized
+// texture filled with kDim, with round transparent holes stamped over what a step shows, the
+// speech box's text, and the panel's one press handler.
+//
+// A tutorial adds the component to its own object and calls Build once; the overlay then owns the
+// panel's image texture and press handler until Release gives the panel back plain (hidden, no
+// texture, dimmed colour, no handler), for the next user. One overlay uses the panel at a time.
+//
+// Holes: diameter = screen width / 10 pixels (integer division). A hole is asked for at a screen
+// point (pixels, origin bottom left), at a world point (through the main camera) or at a UI
+// element (its rectangle's centre, with an offset in pixels); its lower-left corner is the point
+// less diameter / 2 on each axis, clamped into the texture, and is remembered in drawedPoint.
+// The overlay remembers what each hole was asked for, so that when the screen changes size the
+// texture is made again at the new size and every hole is worked out and stamped afresh (then
+// onRebuilt runs, for whoever points at the holes). No stamp ever writes outside the texture.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/math/math.h"
+
+namespace engine {
+class GameObject;
+class Texture2D;
+namespace ui {
+class RawImage;
+class RectTransform;
+}  // namespace ui
+}  // namespace engine
+
+namespace game {
+
+class LocalizedTextQuarnel;
+
+class TutorialOverlay : public engine::Component {
+  public:
+    static const engine::Color kDim;  // (0, 0, 0, 0.8)
+
+    engine::Ref<engine::GameObject> tutorialPanel;   // "Canvas/TutorialPanel"
+    engine::Ref<engine::ui::RawImage> tutorialMask;  // its image: takes taps or lets through
+    engine::Ref<LocalizedTextQuarnel> tutorialText;  // "PanelTutorialDialog/TextTutorial"
+    engine::Ref<engine::GameObject> dialogBox;       // the text's parent
+    std::vector<engine::Color> colors;               // the hole stamp, diameter square
+    std::vector<engine::Color> colorsClear;          // the dark stamp of the same size
+    std::shared_ptr<engine::Texture2D> texture;      // screen size
+    int32_t diameter = 0;                            // of a hole, in pixels
+    std::vector<engine::Vector3> drawedPoint;        // lower-left corners of the holes (z 0)
+    std::function<void()> onRebuilt;                 // after a rebuild for a new screen size
+
+    // Finds the panel in the active scene, makes the stamps and the texture and gives the
+    // panel's image the texture. False (and nothing changed) when the scene has no panel.
+    bool Build();
+    // Gives the panel back plain and hidden, without this overlay's press handler.
+    void Release();
+
+    // Holes. DrawCircle takes a screen point in pixels (z ignored).
+    void DrawCircle(engine::Vector3 d);
+    void DrawCircleAtWorld(const engine::Vector3& world);
+    // Nothing when the element is missing.
+    void DrawCircleAtUi(engine::ui::RectTransform* rt, engine::Vector2 offset = engine::Vector2(0));
+    void ClearAll();
+
+    // The panel shown or hidden; the speech box shown or hidden; the phrase of the text.
+    void Show(bool on);
+    void ShowDialogBox(bool on);
+    void SetPhrase(const std::string& phrase);
+    // Whether the panel takes taps (a press on it then goes to the press handler) or lets them
+    // through to what lies under it.
+    void SetTakesTaps(bool on);
+    // Replaces the panel's press handlers by fn(press position in screen pixels).
+    void SetOnPress(std::function<void(engine::Vector2)> fn);
+    void ClearOnPress();
+
+    // What the overlay shows, for players' stand-ins (tests, the autoplay bot): whether the
+    // panel is shown and takes taps, and the holes' centres in screen pixels.
+    bool IsShown() const;
+    bool TakesTaps() const;
+    std::vector<engine::Vector2> HoleCentres() const;
+    engine::Vector2 HoleCentre(size_t i) const;
+    // Whether a screen point lies within diameter / 2 of some hole's centre.
+    bool InHole(engine::Vector2 p) const;
+    // The overlay whose panel is shown in the active scene, or null.
+    static TutorialOverlay* ShownOverlay();
+
+    // A new screen size: texture, stamps and holes made again.
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+  private:
+    struct Target {
+        enum class Kind { Screen, World, Ui } kind = Kind::Screen;
+        engine::Vector3 point{0};
+        engine::Ref<engine::ui::RectTransform> rect;
+        engine::Vector2 offset{0};
+    };
+    std::vector<Target> targets_;
+    int pressListener_ = 0;
+
+    void MakeTexture();
+    bool PointOf(const Target& t, engine::Vector2& out) const;
+    void Stamp(const Target& t);
+    void WriteBlock(int x0, int y0, const std::vector<engine::Color>& block);
+};
+
+}  // namespace game

@@ -1,0 +1,171 @@
+// The tutorials' shared pieces on a canvas with the level's overlay panel: holes stamped and
+// cleared, clamped at the edges, rebuilt for a new screen size; the finger's gestures on real
+// time while the game stands still.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/app/backend.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/render/camera.h"
+#include "engine/render/texture2d.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/default_controls.h"
+#include "engine/ui/image.h"
+#include "engine/ui/raw_image.h"
+#include "engine/ui/rect_transform.h"
+#include "scenes/tutorial_panel.h"
+#include "support/test_app.h"
+#include "tutorials/finger_tutorial.h"
+#include "tutorials/tutorial_overlay.h"
+
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+using game::TutorialOverlay;
+
+class TutorialPieces : public ::testing::Test {
+  protected:
+    TutorialPieces()
+        : app([this](engine::Scene& s) {
+              canvas = engine::ui::CreateCanvas(s, "Canvas");
+              panel = game::BuildTutorialPanel(s, canvas->transform());
+              button = engine::ui::CreateRect(s, "Target", canvas->transform(), Vector2(64));
+              button->anchorMin = button->anchorMax = Vector2(1, 0.5f);
+              button->anchoredPosition = Vector2(-200, 0);
+              overlay = s.CreateObject("Host")->AddComponent<TutorialOverlay>();
+          }) {}
+
+    // Alpha of the overlay's pixel.
+    float AlphaAt(int x, int y) const { return overlay->texture->GetPixel(x, y).a; }
+
+    // Set by the scene's builder, which runs in the application's constructor.
+    engine::ui::Canvas* canvas = nullptr;
+    engine::GameObject* panel = nullptr;
+    engine::ui::RectTransform* button = nullptr;
+    TutorialOverlay* overlay = nullptr;
+    testing_support::TestApp app;
+};
+
+TEST_F(TutorialPieces, HolesAreStampedClampedInsideTheTextureAndCleared) {
+    ASSERT_TRUE(overlay->Build());
+    ASSERT_EQ(overlay->texture->width(), 1280);
+    ASSERT_EQ(overlay->diameter, 128);
+    EXPECT_EQ(panel->GetComponent<engine::ui::RawImage>()->texture, overlay->texture);
+    EXPECT_FLOAT_EQ(AlphaAt(640, 360), 0.8f);
+
+    overlay->DrawCircle(Vector3(400, 300, 0));
+    EXPECT_EQ(overlay->drawedPoint.at(0), Vector3(336, 236, 0));
+    EXPECT_EQ(overlay->HoleCentre(0), Vector2(400, 300));
+    EXPECT_FLOAT_EQ(AlphaAt(400, 300), 0);
+    EXPECT_FLOAT_EQ(AlphaAt(400 + 60, 300), 0);
+    EXPECT_FLOAT_EQ(AlphaAt(400 + 66, 300), 0.8f) << "outside the circle";
+    EXPECT_FLOAT_EQ(AlphaAt(336, 236), 0.8f) << "the stamp's corner stays dark";
+    EXPECT_TRUE(overlay->InHole(Vector2(440, 330)));
+    EXPECT_FALSE(overlay->InHole(Vector2(500, 300)));
+
+    // Points off the screen: the corner is clamped to [0, size - diameter] on each axis.
+    struct Case {
+        Vector3 at;
+        Vector3 corner;
+    } cases[] = {
+        {{-500, -500, 0}, {0, 0, 0}},
+        {{5000, 5000, 0}, {1280 - 128, 720 - 128, 0}},
+        {{1270, 10, 0}, {1280 - 128, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        overlay->ClearAll();
+        overlay->DrawCircle(c.at);
+        EXPECT_EQ(overlay->drawedPoint.at(0), c.corner) << c.at.x << "," << c.at.y;
+    }
+    overlay->ClearAll();
+    EXPECT_TRUE(overlay->drawedPoint.empty());
+    EXPECT_FLOAT_EQ(AlphaAt(400, 300), 0.8f);
+    EXPECT_FLOAT_EQ(AlphaAt(1280 - 64, 720 - 64), 0.8f);
+
+    // A UI element's hole is at its rectangle's centre.
+    overlay->DrawCircleAtUi(button, Vector2(0, -34));
+    const Vector2 c = button->worldRect().center();
+    EXPECT_NEAR(overlay->HoleCentre(0).x, c.x, 1);
+    EXPECT_NEAR(overlay->HoleCentre(0).y, c.y - 34, 1);
+
+    overlay->Release();
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(panel->GetComponent<engine::ui::RawImage>()->texture, nullptr);
+}
+
+// The window shrinks and widens while holes show: the texture follows the screen, the holes are
+// worked out again (the element's hole follows the element), and no stamp leaves the texture
+// (ASan sees a write past it).
+TEST_F(TutorialPieces, ANewScreenSizeRebuildsTheTextureAndRedrawsEveryHole) {
+    ASSERT_TRUE(overlay->Build());
+    int rebuilt = 0;
+    overlay->onRebuilt = [&] { ++rebuilt; };
+    overlay->Show(true);
+    overlay->DrawCircle(Vector3(1275, 715, 0));
+    overlay->DrawCircleAtUi(button);
+    for (auto [w, h] : {std::pair{640, 480}, std::pair{2400, 1080}, std::pair{300, 200}}) {
+        app.backend->SendApp({engine::AppEvent::Type::Resize, w, h});
+        app.Frames(2);
+        ASSERT_EQ(overlay->texture->width(), w);
+        ASSERT_EQ(overlay->texture->height(), h);
+        EXPECT_EQ(overlay->diameter, w / 10);
+        EXPECT_EQ(panel->GetComponent<engine::ui::RawImage>()->texture, overlay->texture);
+        ASSERT_EQ(overlay->drawedPoint.size(), 2u);
+        const int d = w / 10;
+        EXPECT_EQ(overlay->drawedPoint[0],
+                  Vector3(static_cast<float>(std::clamp(1275 - d / 2, 0, w - d)),
+                          static_cast<float>(std::clamp(715 - d / 2, 0, h - d)), 0));
+        const Vector2 c = button->worldRect().center();
+        EXPECT_NEAR(overlay->HoleCentre(1).x, c.x, 1) << w;
+        EXPECT_FLOAT_EQ(AlphaAt(static_cast<int>(c.x), static_cast<int>(c.y)), 0) << w;
+    }
+    EXPECT_EQ(rebuilt, 3);
+}
+
+// The finger runs while the game clock stands still: StepOne stands at p1, presses (the ring
+// fills) and moves to p2; StopStep puts it back at rest, hidden.
+TEST_F(TutorialPieces, TheFingerShowsADragOnRealTimeAndStopsAtRest) {
+    ASSERT_TRUE(overlay->Build());
+    overlay->Show(true);
+    game::FingerTutorial* finger = game::CreateFingerTutorial(app.scene(), panel->transform());
+    ASSERT_NE(finger, nullptr);
+    EXPECT_FALSE(finger->gameObject()->activeSelf());
+    engine::Time::timeScale = 0;
+    const double gameTime = engine::Time::time;
+    const Vector2 p1(1000, 400), p2(300, 200);
+    finger->StepOne(p1, p2);
+    app.Frames(2);
+    EXPECT_TRUE(finger->gameObject()->activeInHierarchy());
+    EXPECT_NEAR(finger->ScreenPoint().x, p1.x, 1);
+    app.Frames(51);  // 0.88 s: the press is down
+    EXPECT_NEAR(finger->circle->fillAmount, 1, 0.05);
+    EXPECT_NEAR(finger->finger->sizeDelta.y, 120, 1);
+    app.Frames(66);  // 1.98 s: the drag has arrived
+    EXPECT_NEAR(finger->ScreenPoint().x, p2.x, 1);
+    EXPECT_NEAR(finger->ScreenPoint().y, p2.y, 1);
+    app.Frames(60);  // the next round stands at p1 again
+    EXPECT_NEAR(finger->ScreenPoint().x, p1.x, 1);
+    EXPECT_EQ(engine::Time::time, gameTime);
+    finger->StopStep();
+    EXPECT_FALSE(finger->IsRunning());
+    EXPECT_FALSE(finger->gameObject()->activeSelf());
+    EXPECT_EQ(finger->finger->anchoredPosition, game::FingerTutorial::kRestPosition);
+    EXPECT_EQ(finger->finger->sizeDelta, game::FingerTutorial::kRestSize);
+    EXPECT_FLOAT_EQ(finger->circle->fillAmount, 0);
+
+    // OnlyPress blinks: hidden until 0.3 s, shown, hidden again from 1.9 s.
+    finger->OnlyPress(p2);
+    app.Frames(6);
+    EXPECT_FALSE(finger->gameObject()->activeSelf());
+    app.Frames(30);
+    EXPECT_TRUE(finger->gameObject()->activeSelf());
+    EXPECT_NEAR(finger->ScreenPoint().x, p2.x, 1);
+    app.Frames(90);
+    EXPECT_FALSE(finger->gameObject()->activeSelf());
+}
+
+}  // namespace
