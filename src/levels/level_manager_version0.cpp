@@ -36,6 +36,7 @@
 #include "levels/level9.h"
 #include "levels/level_unlimit.h"
 #include "progress/game_money.h"
+#include "tutorials/level_tutorial_fast.h"
 
 namespace game {
 
@@ -52,21 +53,37 @@ Attach AttachOf() {
 
 const std::map<std::string, Attach>& Scripts() {
     static const std::map<std::string, Attach> scripts = {
-        {"Level2", AttachOf<Level2>()},           {"Level3", AttachOf<Level3>()},
-        {"Level4", AttachOf<Level4>()},           {"Level5", AttachOf<Level5>()},
-        {"Level6", AttachOf<Level6>()},           {"Level7", AttachOf<Level7>()},
-        {"Level8", AttachOf<Level8>()},           {"Level9", AttachOf<Level9>()},
-        {"Level10", AttachOf<Level10>()},         {"Level11", AttachOf<Level11>()},
-        {"Level12", AttachOf<Level12>()},         {"Level13", AttachOf<Level13>()},
-        {"Level14", AttachOf<Level14>()},         {"Level15", AttachOf<Level15>()},
-        {"Level16", AttachOf<Level16>()},         {"Level17", AttachOf<Level17>()},
-        {"Level18", AttachOf<Level18>()},         {"Level19", AttachOf<Level19>()},
-        {"Level20", AttachOf<Level20>()},         {"Level21", AttachOf<Level21>()},
-        {"Level22", AttachOf<Level22>()},         {"Level23", AttachOf<Level23>()},
-        {"Level24", AttachOf<Level24>()},         {"Level25", AttachOf<Level25>()},
-        {"Level26", AttachOf<Level26>()},         {"Level27", AttachOf<Level27>()},
-        {"Level28", AttachOf<Level28>()},         {"Level29", AttachOf<Level29>()},
-        {"Level30Hard", AttachOf<Level30Hard>()}, {"LevelUnlimit", AttachOf<LevelUnlimit>()},
+        {"Level2", AttachOf<Level2>()},
+        {"Level3", AttachOf<Level3>()},
+        {"Level4", AttachOf<Level4>()},
+        {"Level5", AttachOf<Level5>()},
+        {"Level6", AttachOf<Level6>()},
+        {"Level7", AttachOf<Level7>()},
+        {"Level8", AttachOf<Level8>()},
+        {"Level9", AttachOf<Level9>()},
+        {"Level10", AttachOf<Level10>()},
+        {"Level11", AttachOf<Level11>()},
+        {"Level12", AttachOf<Level12>()},
+        {"Level13", AttachOf<Level13>()},
+        {"Level14", AttachOf<Level14>()},
+        {"Level15", AttachOf<Level15>()},
+        {"Level16", AttachOf<Level16>()},
+        {"Level17", AttachOf<Level17>()},
+        {"Level18", AttachOf<Level18>()},
+        {"Level19", AttachOf<Level19>()},
+        {"Level20", AttachOf<Level20>()},
+        {"Level21", AttachOf<Level21>()},
+        {"Level22", AttachOf<Level22>()},
+        {"Level23", AttachOf<Level23>()},
+        {"Level24", AttachOf<Level24>()},
+        {"Level25", AttachOf<Level25>()},
+        {"Level26", AttachOf<Level26>()},
+        {"Level27", AttachOf<Level27>()},
+        {"Level28", AttachOf<Level28>()},
+        {"Level29", AttachOf<Level29>()},
+        {"Level30Hard", AttachOf<Level30Hard>()},
+        {"LevelUnlimit", AttachOf<LevelUnlimit>()},
+        {"LevelTutorial_fast", AttachOf<LevelTutorial_fast>()},
     };
     return scripts;
 }

@@ -329,6 +329,8 @@ engine::GameObject* BuildHouse(engine::Scene& s, int index) {
     BadgeMeshes& bm = Badges();
 
     engine::GameObject* root = s.CreateObject(StationHousePrefabName(index));
+    // The tutorials point at the houses by this tag.
+    root->tag = "StationBuild";
     Station* st = root->AddComponent<Station>();
 
     engine::GameObject* body = Child(s, root, "Body", Vector3(0));

@@ -2,9 +2,9 @@
 // Object templates of the cities: the station buildings "House0" to "House2", and the six city
 // colour materials.
 //
-// A building's root sits on the ground at the station's place, unrotated, and carries the
-// Station component with every reference set. Its badges face the level camera (which looks
-// along +X, pitched down about 20 degrees) and lie in their objects' XY planes:
+// A building's root (tag "StationBuild") sits on the ground at the station's place, unrotated, and
+// carries the Station component with every reference set. Its badges face the level camera (which
+// looks along +X, pitched down about 20 degrees) and lie in their objects' XY planes:
 //   "Body/Color"          the part painted in the city's colour (Station::coloringRenderer)
 //   "Roof/Symbol1".."6"   the colour symbols, white, one shown (Station::ShowColorSymbol)
 //   "Bisy"                the waiting badge (hidden at first); its children are shifted as one

@@ -87,6 +87,10 @@ class Analytics {
                       {"item_type", i.itemType},
                       {"level", i.level}}});
     }
+    // A tutorial has started ("main11": the first level's lesson).
+    static void TutorialStart(std::string id) {
+        Sink().Send({"tutorial_start", 0, {{"tutorial_id", std::move(id)}}});
+    }
     static void Custom(std::string name, std::vector<AnalyticsParam> p) {
         Sink().Send({std::move(name), 0, std::move(p)});
     }

@@ -344,7 +344,7 @@ TEST_F(LevelSave, ASpedUpTrainComesBackAtItsTemplateSpeed) {
     EXPECT_LE(back->fCurSpeed, templateMax);
 }
 
-TEST_F(LevelSave, ASaveIsUsedOnceAndLevelOneNeverRestores) {
+TEST_F(LevelSave, ASaveIsUsedOnceAndLevelOneNeverRestoresButDeletesIt) {
     st()->AppendRail(3, 4, 315, false, ListOfRails::TypeOfRails::rail);
     ASSERT_TRUE(LevelSerializer::Serialize(*st()));
     Reload();
@@ -360,7 +360,8 @@ TEST_F(LevelSave, ASaveIsUsedOnceAndLevelOneNeverRestores) {
     money().level = 1;
     Reload();
     EXPECT_FALSE(st()->bHasSave);
-    EXPECT_TRUE(OnDisk(SavePath())) << "the first level does not even look at it";
+    EXPECT_FALSE(OnDisk(SavePath()))
+        << "the first level never restores it, and its lesson deletes it";
 }
 
 TEST_F(LevelSave, ALevelWithoutAGoalWritesNothing) {

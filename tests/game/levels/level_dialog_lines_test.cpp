@@ -102,6 +102,18 @@ TEST_P(DialogLines, EveryLevelDialogLineInTheTableBelongsToADialogALevelOpens) {
     }
 }
 
+// The first level's lesson: one line a step, "Tutorial1" to "Tutorial9", none more.
+TEST_P(DialogLines, TheFirstLevelLessonSaysOneFittingLineForEachOfItsNineSteps) {
+    for (int k = 1; k <= 9; ++k) {
+        const std::string name = "Tutorial" + std::to_string(k);
+        auto it = table.find(name);
+        ASSERT_TRUE(it != table.end() && !it->second.empty()) << name;
+        EXPECT_EQ(it->second.find('{'), std::string::npos) << name;
+        ExpectFits(name, it->second);
+    }
+    EXPECT_EQ(table.count("Tutorial10"), 0u);
+}
+
 TEST_P(DialogLines, EveryCityIsAnnouncedByItsColourAndItsPlace) {
     std::vector<std::string> lines;
     for (int c = 3; c <= 6; ++c)

@@ -16,6 +16,7 @@
 #include "levels/level_manager_version0.h"
 #include "levels/level_unlimit.h"
 #include "support/level_fixture.h"
+#include "tutorials/level_tutorial_fast.h"
 
 namespace {
 
@@ -39,10 +40,9 @@ TEST(LevelSelector, EveryLevelNumberHasItsScript) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(LevelManagerVersion0::ScriptNameFor(c.level), c.script) << c.level;
-    for (int level = 2; level <= 31; ++level)
+    for (int level = 1; level <= 31; ++level)
         EXPECT_TRUE(LevelManagerVersion0::HasScript(LevelManagerVersion0::ScriptNameFor(level)))
             << level;
-    EXPECT_FALSE(LevelManagerVersion0::HasScript("LevelTutorial_fast"));
 }
 
 template <class T>
@@ -75,14 +75,13 @@ class ScriptTest : public LevelTest {
 };
 
 TEST_F(ScriptTest, TheSelectorAttachesTheLevelsScriptOrTheEndlessOne) {
-    // The tutorial level is not written yet: the endless level stands in for it.
     struct Case {
         int level;
         bool (*is)(game::ILevel*);
         bool hangarShown;
     };
     const Case cases[] = {
-        {0, Is<LevelUnlimit>, true},   {1, Is<LevelUnlimit>, false},
+        {0, Is<LevelUnlimit>, true},   {1, Is<game::LevelTutorial_fast>, false},
         {2, Is<game::Level2>, false},  {3, Is<Level3>, false},
         {4, Is<game::Level4>, false},  {5, Is<game::Level5>, true},
         {29, Is<game::Level29>, true}, {30, Is<game::Level30Hard>, true},

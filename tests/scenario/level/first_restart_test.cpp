@@ -50,7 +50,7 @@ TEST_F(FirstRestart, StartsAgainWithTheStartMoney) {
     ASSERT_EQ(reloads, 1);
     EXPECT_EQ(g.money, startMoney);
     EXPECT_EQ(g.count_restart_level, 1);
-    // The endless rules stand in for the first level: it is lost at money 0.
+    // The lesson, started again, waits at its first step: nothing is lost meanwhile.
     app.Seconds(12);
     EXPECT_FALSE(scene.controller->gameoverPanel->activeSelf());
     EXPECT_GT(g.money, 0);
