@@ -127,29 +127,25 @@ engine::Sequence FingerTutorial::Begin(Vector2 p1) {
     return seq_step;
 }
 
+void FingerTutorial::AppendDrag(engine::Sequence& s, Vector2 from, Vector2 to, float moveAt) {
+    s.AppendCallback([this, from] { PlaceAt(from); });
+    s.AppendInterval(0.3f);
+    s.Append(PressFinger(0.6f));
+    s.Insert(moveAt, MoveTo(to, 1));
+    s.AppendInterval(0.4f);
+}
+
 void FingerTutorial::StepOne(Vector2 p1, Vector2 p2) {
     engine::Sequence s = Begin(p1);
     gameObject()->SetActive(true);
-    s.AppendCallback([this, p1] { PlaceAt(p1); });
-    s.AppendInterval(0.3f);
-    s.Append(PressFinger(0.6f));
-    s.Insert(0.9f, MoveTo(p2, 1));
-    s.AppendInterval(0.4f);
+    AppendDrag(s, p1, p2, 0.9f);
 }
 
 void FingerTutorial::StepTwo(Vector2 p1, Vector2 p2, Vector2 p3) {
     engine::Sequence s = Begin(p1);
     gameObject()->SetActive(true);
-    s.AppendCallback([this, p1] { PlaceAt(p1); });
-    s.AppendInterval(0.3f);
-    s.Append(PressFinger(0.6f));
-    s.Insert(0.9f, MoveTo(p2, 1));
-    s.AppendInterval(0.4f);
-    s.AppendCallback([this, p1] { PlaceAt(p1); });
-    s.AppendInterval(0.3f);
-    s.Append(PressFinger(0.6f));
-    s.Insert(3.8f, MoveTo(p3, 1));
-    s.AppendInterval(0.4f);
+    AppendDrag(s, p1, p2, 0.9f);
+    AppendDrag(s, p1, p3, 3.8f);
 }
 
 void FingerTutorial::StepThree(Vector2 p1, Vector2 p2, Vector2 p3) {

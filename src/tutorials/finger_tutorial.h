@@ -59,6 +59,9 @@ class FingerTutorial : public engine::Component {
 
   private:
     engine::Sequence Begin(engine::Vector2 p1);
+    // Stand at from, 0.3 s, a press (0.6) with the move to `to` from moveAt s into the
+    // sequence, 0.4 s.
+    void AppendDrag(engine::Sequence& s, engine::Vector2 from, engine::Vector2 to, float moveAt);
     engine::Vector2 AnchoredOf(engine::Vector2 screen) const;
     engine::Tween MoveTo(engine::Vector2 screen, float seconds);
     void PlaceAt(engine::Vector2 screen);
@@ -66,7 +69,8 @@ class FingerTutorial : public engine::Component {
 };
 
 void RegisterFingerTutorialPrefab();
-// The finger under parent (the overlay), hidden and at rest.
+// The finger under parent (the overlay), hidden and at rest, drawn under the overlay's speech
+// box.
 FingerTutorial* CreateFingerTutorial(engine::Scene& s, engine::Transform* parent);
 
 }  // namespace game

@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/app/backend.h"
@@ -60,23 +64,33 @@ using game::TutorialOverlay;
 
 class FirstLevelTutorial : public ::testing::Test {
   protected:
-    FirstLevelTutorial()
-        : app(
-              [this](engine::Scene& s) {
-                  game::RegisterLevelScenePrefabs();
-                  GameMoney::GetInstance().level = 1;
-                  // A level save left behind: the lesson starts afresh all the same.
-                  engine::SaveDataFile(game::LevelSerializer::destination(), "stale");
-                  engine::FlushDataFiles();
-                  scene = game::BuildLevelScene(s);
-              },
-              1280, 720, 5) {
+    // The level scene loads as the game loads it, after the first (empty) frame, so that a
+    // recording of the lesson (RW_TUTORIAL_RECORDING) replays in the game's own window.
+    FirstLevelTutorial() : app({}, Size().first, Size().second, 5) {
         engine::ui::EventSystem::InstallInputHook();
         engine::SceneManager::Register(game::MainCameraScript::kLevelScene,
                                        [this](engine::Scene& s) {
                                            ++levelScenesLoaded;
+                                           game::RegisterLevelScenePrefabs();
                                            scene = game::BuildLevelScene(s);
                                        });
+        GameMoney::GetInstance().level = 1;
+        // A level save left behind: the lesson starts afresh all the same.
+        engine::SaveDataFile(game::LevelSerializer::destination(), "stale");
+        engine::FlushDataFiles();
+        if (const char* rec = std::getenv("RW_TUTORIAL_RECORDING")) {
+            EXPECT_TRUE(app.app->StartRecording(rec)) << rec;
+            startFrame = engine::Time::frameCount;
+        }
+        engine::SceneManager::LoadScene(game::MainCameraScript::kLevelScene);
+        app.Frames(1);
+        levelScenesLoaded = 0;
+    }
+    // 1280 x 720 unless RW_TUTORIAL_SIZE says WxH.
+    static std::pair<int, int> Size() {
+        int w = 1280, h = 720;
+        if (const char* size = std::getenv("RW_TUTORIAL_SIZE")) std::sscanf(size, "%dx%d", &w, &h);
+        return {w, h};
     }
 
     LevelTutorial_fast* tutorial() { return app.scene().FindObjectOfType<LevelTutorial_fast>(); }
@@ -160,6 +174,7 @@ class FirstLevelTutorial : public ::testing::Test {
     level_testing::LevelStatics statics;
     game::LevelScene scene;
     int levelScenesLoaded = 0;
+    int64_t startFrame = 0;
     testing_support::TestApp app;
 };
 
@@ -444,6 +459,59 @@ TEST_F(FirstLevelTutorial, AStepWhoseObjectsAreGoneSkipsThemAndThePauseMenuStill
     ASSERT_NE(tutorial(), nullptr);
     EXPECT_EQ(tutorial()->step(), 1);
     EXPECT_TRUE(WaitStep(1, 3));
+}
+
+// Not a check of its own: with RW_TUTORIAL_RECORDING set, plays the lesson at RW_TUTORIAL_SIZE
+// and writes its input as a recording, and beside it (".frames") a line for each step: its
+// name, the frame at which it shows with its finger under way, the holes' diameter and their
+// centres (screen pixels, origin top left), for the window's screenshots (tests/visual/
+// first_level_tutorial.sh).
+TEST_F(FirstLevelTutorial, RecordsTheLessonForTheWindowsScreenshots) {
+    const char* rec = std::getenv("RW_TUTORIAL_RECORDING");
+    if (!rec) GTEST_SKIP() << "RW_TUTORIAL_RECORDING not set";
+    std::ofstream frames(std::string(rec) + ".frames");
+    // Frames of 0.05 s: the window replays the lesson three times as fast as at 60 Hz.
+    app.backend->SetStep(0.05f);
+    auto shot = [&](const std::string& name) {
+        app.Frames(16);
+        frames << name << " " << engine::Time::frameCount - startFrame << " "
+               << overlay()->diameter;
+        for (Vector2 c : overlay()->HoleCentres())
+            frames << " " << static_cast<int>(c.x) << " " << Size().second - static_cast<int>(c.y);
+        frames << "\n";
+    };
+    const Vector2 anywhere(static_cast<float>(Size().first) / 2,
+                           static_cast<float>(Size().second) / 2);
+    ASSERT_TRUE(WaitStep(1, 3));
+    shot("1");
+    Tap(anywhere);
+    ASSERT_TRUE(WaitStep(2, 4));
+    shot("2");
+    Drag(overlay()->HoleCentre(0), overlay()->HoleCentre(1));
+    ASSERT_TRUE(WaitStep(3, 5));
+    shot("3");
+    Tap(anywhere);
+    ASSERT_TRUE(WaitStep(4, 2));
+    shot("4");
+    Drag(overlay()->HoleCentre(0), overlay()->HoleCentre(1));
+    Drag(overlay()->HoleCentre(0), overlay()->HoleCentre(2));
+    ASSERT_TRUE(WaitStep(5, 5));
+    shot("5");
+    for (size_t i : {0u, 2u, 1u})
+        Tap(overlay()->HoleCentre(i));
+    ASSERT_TRUE(WaitStep(6, 5.5));
+    shot("6");
+    Tap(overlay()->HoleCentre(0));
+    ASSERT_TRUE(app.RunUntil([&] { return StepShown(8); }, 60, [this] { return State(); }));
+    shot("8");
+    Tap(overlay()->HoleCentre(0));
+    shot("8-repair");
+    Tap(overlay()->HoleCentre(1));
+    ASSERT_TRUE(app.RunUntil([&] { return StepShown(9); }, 120, [this] { return State(); }));
+    shot("9");
+    Tap(anywhere);
+    app.Frames(5);
+    ASSERT_TRUE(scene.controller->nextLevelPanel->activeSelf());
 }
 
 }  // namespace
