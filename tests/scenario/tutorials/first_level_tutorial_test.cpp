@@ -387,7 +387,7 @@ TEST_F(FirstLevelTutorial, TheWholeLessonByRealInputEndsInLevelTwo) {
 
 // The window changes shape while step 2 is open: the overlay follows the new screen, its holes
 // stay on the button and the cell, the finger points at them again, and the drag into the
-// holes still plants the curve at (7, 6). Then 4:3 in step 4.
+// holes still plants the curve at (7, 6). Then 4:3 and 21:9 in step 4.
 TEST_F(FirstLevelTutorial, AResizeDuringAStepKeepsTheHolesOnTheirTargets) {
     ASSERT_TRUE(WaitStep(1, 3));
     Tap(Vector2(640, 360));
@@ -417,6 +417,23 @@ TEST_F(FirstLevelTutorial, AResizeDuringAStepKeepsTheHolesOnTheirTargets) {
                                 game::Drag2::GetZFromCeilNum(z) - 7.07f));
     };
     ExpectHolesAt({CentreOf(StraightButton()), at(8, 7), at(6, 5)});
+    // At 4:3 and at 21:9 the guide stands clear of the speech box and of the rail strip.
+    for (auto [w, h] : {std::pair{960, 720}, std::pair{2520, 1080}}) {
+        app.backend->SendApp({engine::AppEvent::Type::Resize, w, h});
+        app.Frames(70);  // the guide's slide is long over
+        ExpectHolesAt({CentreOf(StraightButton()), at(8, 7), at(6, 5)});
+        const engine::ui::Rect guide =
+            tutorial()->imgHenry->GetComponent<engine::ui::RectTransform>()->worldRect();
+        const engine::ui::Rect box = tutorial()
+                                         ->tutorialText->transform()
+                                         ->parent()
+                                         ->gameObject()
+                                         ->GetComponent<engine::ui::RectTransform>()
+                                         ->worldRect();
+        EXPECT_GT(guide.xMin(), box.xMax()) << w << "x" << h;
+        EXPECT_LT(guide.xMax(), scene.panelRight->worldRect().xMin()) << w << "x" << h;
+        EXPECT_GE(guide.xMin(), 0) << w << "x" << h;
+    }
     Drag(overlay()->HoleCentre(0), overlay()->HoleCentre(1));
     Drag(overlay()->HoleCentre(0), overlay()->HoleCentre(2));
     EXPECT_EQ(Projects(), 2u) << State();
