@@ -157,6 +157,16 @@ class FirstLevelTutorial : public ::testing::Test {
             EXPECT_NEAR(holes[i].y, points[i].y, slack) << "hole " << i << " " << State();
         }
     }
+    // Step 2's holes at the quarter button and the cell (7, 6), and the finger under way from
+    // the first.
+    void ExpectStep2Holes() {
+        ExpectHolesAt(
+            {CentreOf(QuarterButton()), ScreenOf(Vector3(game::Drag2::GetXFromCeilNum(7), 1,
+                                                         game::Drag2::GetZFromCeilNum(6) - 18))});
+        app.Frames(20);
+        EXPECT_TRUE(finger()->IsRunning());
+        EXPECT_NEAR(finger()->ScreenPoint().x, overlay()->HoleCentre(0).x, 2);
+    }
     size_t Projects() { return ListOfRails::GetInstance()->railsProjectAll.size(); }
     game::Rail* RailAt(int x, int z, int rotation, bool quarter) {
         return ListOfRails::GetInstance()->GetRail(x, z, rotation, quarter);
@@ -259,12 +269,7 @@ TEST_F(FirstLevelTutorial, TheWholeLessonByRealInputEndsInLevelTwo) {
     ASSERT_TRUE(WaitStep(2, 3.2));
     EXPECT_EQ(Phrase(), "Tutorial2");
     EXPECT_FALSE(overlay()->TakesTaps());
-    ExpectHolesAt(
-        {CentreOf(QuarterButton()), ScreenOf(Vector3(game::Drag2::GetXFromCeilNum(7), 1,
-                                                     game::Drag2::GetZFromCeilNum(6) - 18))});
-    app.Frames(20);
-    EXPECT_TRUE(finger()->IsRunning());
-    EXPECT_NEAR(finger()->ScreenPoint().x, overlay()->HoleCentre(0).x, 2);
+    ExpectStep2Holes();
     Drag(CentreOf(StraightButton()), overlay()->HoleCentre(1));
     EXPECT_EQ(Projects(), 0u) << "the straight button is off";
     Drag(CentreOf(QuarterButton()), ScreenOf(Vector3(game::Drag2::GetXFromCeilNum(3), 1,
@@ -396,12 +401,7 @@ TEST_F(FirstLevelTutorial, AResizeDuringAStepKeepsTheHolesOnTheirTargets) {
     app.Frames(3);
     EXPECT_EQ(overlay()->texture->width(), 2400);
     EXPECT_EQ(overlay()->diameter, 240);
-    ExpectHolesAt(
-        {CentreOf(QuarterButton()), ScreenOf(Vector3(game::Drag2::GetXFromCeilNum(7), 1,
-                                                     game::Drag2::GetZFromCeilNum(6) - 18))});
-    app.Frames(20);
-    EXPECT_TRUE(finger()->IsRunning());
-    EXPECT_NEAR(finger()->ScreenPoint().x, overlay()->HoleCentre(0).x, 2);
+    ExpectStep2Holes();
     Drag(overlay()->HoleCentre(0), overlay()->HoleCentre(1));
     ASSERT_EQ(Projects(), 1u) << State();
     EXPECT_EQ(ListOfRails::GetInstance()->GetFirstProjectRail()->mceilx, 7);
