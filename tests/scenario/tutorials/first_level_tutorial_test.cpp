@@ -226,6 +226,8 @@ TEST_F(FirstLevelTutorial, TheWholeLessonByRealInputEndsInLevelTwo) {
          {"ButtonCallTrain", "ButtonIncreaseSpeed", "ButtonDestroyRails", "ButtonSpeedUp"})
         EXPECT_EQ(app.scene().Find(name), nullptr) << name << " is hidden";
     EXPECT_FALSE(scene.runtime->HangarButton->activeSelf());
+    ASSERT_NE(scene.destroyRailsButton, nullptr);
+    EXPECT_FALSE(scene.destroyRailsButton->gameObject()->activeSelf());
     for (game::ButtonScript* b : scene.railButtons)
         EXPECT_FALSE(b->enabled());
     EXPECT_FALSE(scene.repairButton->interactable);
