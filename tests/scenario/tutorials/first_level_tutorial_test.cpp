@@ -157,6 +157,16 @@ class FirstLevelTutorial : public ::testing::Test {
             EXPECT_NEAR(holes[i].y, points[i].y, slack) << "hole " << i << " " << State();
         }
     }
+    // Step 2's holes at the quarter button and the cell (7, 6), and the finger under way from
+    // the first.
+    void ExpectStep2Holes() {
+        ExpectHolesAt(
+            {CentreOf(QuarterButton()), ScreenOf(Vector3(game::Drag2::GetXFromCeilNum(7), 1,
+                                                         game::Drag2::GetZFromCeilNum(6) - 18))});
+        app.Frames(20);
+        EXPECT_TRUE(finger()->IsRunning());
+        EXPECT_NEAR(finger()->ScreenPoint().x, overlay()->HoleCentre(0).x, 2);
+    }
     size_t Projects() { return ListOfRails::GetInstance()->railsProjectAll.size(); }
     game::Rail* RailAt(int x, int z, int rotation, bool quarter) {
         return ListOfRails::GetInstance()->GetRail(x, z, rotation, quarter);
@@ -216,6 +226,8 @@ TEST_F(FirstLevelTutorial, TheWholeLessonByRealInputEndsInLevelTwo) {
          {"ButtonCallTrain", "ButtonIncreaseSpeed", "ButtonDestroyRails", "ButtonSpeedUp"})
         EXPECT_EQ(app.scene().Find(name), nullptr) << name << " is hidden";
     EXPECT_FALSE(scene.runtime->HangarButton->activeSelf());
+    ASSERT_NE(scene.destroyRailsButton, nullptr);
+    EXPECT_FALSE(scene.destroyRailsButton->gameObject()->activeSelf());
     for (game::ButtonScript* b : scene.railButtons)
         EXPECT_FALSE(b->enabled());
     EXPECT_FALSE(scene.repairButton->interactable);
@@ -259,12 +271,7 @@ TEST_F(FirstLevelTutorial, TheWholeLessonByRealInputEndsInLevelTwo) {
     ASSERT_TRUE(WaitStep(2, 3.2));
     EXPECT_EQ(Phrase(), "Tutorial2");
     EXPECT_FALSE(overlay()->TakesTaps());
-    ExpectHolesAt(
-        {CentreOf(QuarterButton()), ScreenOf(Vector3(game::Drag2::GetXFromCeilNum(7), 1,
-                                                     game::Drag2::GetZFromCeilNum(6) - 18))});
-    app.Frames(20);
-    EXPECT_TRUE(finger()->IsRunning());
-    EXPECT_NEAR(finger()->ScreenPoint().x, overlay()->HoleCentre(0).x, 2);
+    ExpectStep2Holes();
     Drag(CentreOf(StraightButton()), overlay()->HoleCentre(1));
     EXPECT_EQ(Projects(), 0u) << "the straight button is off";
     Drag(CentreOf(QuarterButton()), ScreenOf(Vector3(game::Drag2::GetXFromCeilNum(3), 1,
@@ -387,7 +394,7 @@ TEST_F(FirstLevelTutorial, TheWholeLessonByRealInputEndsInLevelTwo) {
 
 // The window changes shape while step 2 is open: the overlay follows the new screen, its holes
 // stay on the button and the cell, the finger points at them again, and the drag into the
-// holes still plants the curve at (7, 6). Then 4:3 in step 4.
+// holes still plants the curve at (7, 6). Then 4:3 and 21:9 in step 4.
 TEST_F(FirstLevelTutorial, AResizeDuringAStepKeepsTheHolesOnTheirTargets) {
     ASSERT_TRUE(WaitStep(1, 3));
     Tap(Vector2(640, 360));
@@ -396,12 +403,7 @@ TEST_F(FirstLevelTutorial, AResizeDuringAStepKeepsTheHolesOnTheirTargets) {
     app.Frames(3);
     EXPECT_EQ(overlay()->texture->width(), 2400);
     EXPECT_EQ(overlay()->diameter, 240);
-    ExpectHolesAt(
-        {CentreOf(QuarterButton()), ScreenOf(Vector3(game::Drag2::GetXFromCeilNum(7), 1,
-                                                     game::Drag2::GetZFromCeilNum(6) - 18))});
-    app.Frames(20);
-    EXPECT_TRUE(finger()->IsRunning());
-    EXPECT_NEAR(finger()->ScreenPoint().x, overlay()->HoleCentre(0).x, 2);
+    ExpectStep2Holes();
     Drag(overlay()->HoleCentre(0), overlay()->HoleCentre(1));
     ASSERT_EQ(Projects(), 1u) << State();
     EXPECT_EQ(ListOfRails::GetInstance()->GetFirstProjectRail()->mceilx, 7);
@@ -417,6 +419,23 @@ TEST_F(FirstLevelTutorial, AResizeDuringAStepKeepsTheHolesOnTheirTargets) {
                                 game::Drag2::GetZFromCeilNum(z) - 7.07f));
     };
     ExpectHolesAt({CentreOf(StraightButton()), at(8, 7), at(6, 5)});
+    // At 4:3 and at 21:9 the guide stands clear of the speech box and of the rail strip.
+    for (auto [w, h] : {std::pair{960, 720}, std::pair{2520, 1080}}) {
+        app.backend->SendApp({engine::AppEvent::Type::Resize, w, h});
+        app.Frames(70);  // the guide's slide is long over
+        ExpectHolesAt({CentreOf(StraightButton()), at(8, 7), at(6, 5)});
+        const engine::ui::Rect guide =
+            tutorial()->imgHenry->GetComponent<engine::ui::RectTransform>()->worldRect();
+        const engine::ui::Rect box = tutorial()
+                                         ->tutorialText->transform()
+                                         ->parent()
+                                         ->gameObject()
+                                         ->GetComponent<engine::ui::RectTransform>()
+                                         ->worldRect();
+        EXPECT_GT(guide.xMin(), box.xMax()) << w << "x" << h;
+        EXPECT_LT(guide.xMax(), scene.panelRight->worldRect().xMin()) << w << "x" << h;
+        EXPECT_GE(guide.xMin(), 0) << w << "x" << h;
+    }
     Drag(overlay()->HoleCentre(0), overlay()->HoleCentre(1));
     Drag(overlay()->HoleCentre(0), overlay()->HoleCentre(2));
     EXPECT_EQ(Projects(), 2u) << State();
