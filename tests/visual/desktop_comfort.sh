@@ -47,7 +47,7 @@ echo "== F11"
 # Without multisampling software GL keeps up with the whole screen.
 export RAILWRIGHT_MSAA=0
 data="$work/data-f11"
-mkdir -p "$data"
+tutorials_seen "$data"
 # A recording of a 960 x 540 window: the fade-in, F11, and later (if asked) F11 again.
 f11_recording() {  # f11_recording presses
   echo "railwright-recording 1"; echo "seed 5"; echo "screen 960 540"
@@ -94,7 +94,7 @@ checks_done "full screen restored at the next start"
 echo "== a remembered place off every screen"
 data="$work/data-off"
 mkdir -p "$data"
-echo '{"float": {}, "int": {"WindowX": -9000, "WindowY": 50, "WindowWidth": 1000, "WindowHeight": 600}, "string": {}}' >"$data/prefs.json"
+echo '{"float": {}, "int": {"WindowX": -9000, "WindowY": 50, "WindowWidth": 1000, "WindowHeight": 600, "TutorialSpeedUp": 1}, "string": {}}' >"$data/prefs.json"
 "$exe" --level 3 --frames 200 --data-dir "$data" 2>"$work/off.err" &
 game=$!
 # Centred on the 2400 x 1080 screen, give or take the window manager's border.
@@ -139,6 +139,7 @@ shoot_settings() {  # shoot_settings name switch-x-units|none
     fi
     echo "f 0.1"
   } >"$work/$name.rec"
+  tutorials_seen "$work/data-$name"
   "$exe" --level 3 --window "${W}x${H}" --frames "$(grep -c '^f' "$work/$name.rec")" \
     --capture-only --screenshot "$work/$name.png" --data-dir "$work/data-$name" \
     --replay "$work/$name.rec" 2>"$work/$name.err" ||
