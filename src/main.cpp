@@ -20,6 +20,7 @@
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/screenshot.h"
 #include "engine/render/scene_renderer.h"
+#include "engine/resources/resources.h"
 #include "engine/ui/event_system.h"
 #include "level/level_serializer.h"
 #include "platform/adverts/ad_manager.h"
@@ -118,6 +119,10 @@ int main(int argc, char** argv) {
         });
     }
     if (opt.stats && window) app.ReportStatsEvery(5.0);
+    // The game's own icon on its window; a game without the picture simply has none.
+    if (window) {
+        if (auto icon = engine::Resources::FindFile("Icon", {".png"})) app.SetWindowIcon(*icon);
+    }
 
     if (opt.level) {
         // A fresh start of that level: no level save to resume, no goal left from another one.

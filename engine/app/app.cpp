@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/application.h"
+#include "engine/core/atomic_file.h"
 #include "engine/core/change_count.h"
 #include "engine/core/data_writer.h"
 #include "engine/core/random.h"
@@ -12,6 +13,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/render/png_codec.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/render/ui_draw_list.h"
 #include "engine/tween/tween_manager.h"
@@ -50,6 +52,19 @@ std::string App::Init(int width, int height) {
     Screen::width = width;
     Screen::height = height;
     return backend_->Init(width, height);
+}
+
+bool App::SetWindowIcon(const std::string& pngFile) {
+    if (!FileExists(pngFile)) return false;
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    std::string error;
+    if (!DecodePngFile(pngFile, w, h, rgba, error)) {
+        std::fprintf(stderr, "railwright: window icon %s: %s\n", pngFile.c_str(), error.c_str());
+        return false;
+    }
+    backend_->SetIcon(w, h, rgba);
+    return true;
 }
 
 bool App::StartRecording(const std::string& path) {

@@ -40,6 +40,9 @@ class App {
 
     // Opens the window; empty on success, else one line saying why not.
     std::string Init(int width, int height);
+    // Gives the window the picture of that PNG file as its icon; true when it did. No file: the
+    // window keeps no icon of its own, and nothing is said; a damaged one is reported on stderr.
+    bool SetWindowIcon(const std::string& pngFile);
     // Records every frame to path from now on; false when the file cannot be written.
     bool StartRecording(const std::string& path);
 

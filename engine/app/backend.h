@@ -1,6 +1,7 @@
 #pragma once
 // What the frame loop needs from a platform: events, a frame's duration, and presenting.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ class Backend {
     // neither and stays as it is.
     virtual void ToggleFullscreen() {}
     virtual bool fullscreen() const { return false; }
+    // The window's icon: RGBA8 pixels, row 0 at the bottom (the engine's picture convention).
+    virtual void SetIcon(int /*width*/, int /*height*/, const std::vector<uint8_t>& /*rgba*/) {}
 };
 
 }  // namespace engine

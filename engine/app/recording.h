@@ -64,6 +64,9 @@ class ReplayBackend : public Backend {
     void Poll(std::vector<InputEvent>& input, std::vector<AppEvent>& app) override;
     float NextFrameDelta() override;
     void Present() override { display_->Present(); }
+    void SetIcon(int w, int h, const std::vector<uint8_t>& rgba) override {
+        display_->SetIcon(w, h, rgba);
+    }
     // The recorded waits stand for the real ones: the replay only keeps the display's pace.
     void EndFrame(double /*idleSeconds*/) override { display_->EndFrame(0); }
     double TakeIdleSeconds() override;

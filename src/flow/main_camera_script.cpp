@@ -21,6 +21,7 @@
 #include "hangar/quest_train_info.h"
 #include "level/level_serializer.h"
 #include "level/list_of_cities.h"
+#include "level/repair_asker.h"
 #include "level/startup.h"
 #include "platform/adverts/ad_manager.h"
 #include "platform/adverts/rewarded_break.h"
@@ -76,6 +77,8 @@ void MainCameraScript::Start() {
     PlaceCamera();
     StartBonuses();
     ScheduleRatePrompt();
+    // A run that opened in a level (--level N) is past its opening: the hangar shows no title.
+    if (!QuestManager::s_bStartScreeenShown) QuestManager::s_bRunOpenedInLevel = true;
 }
 
 int32_t MainCameraScript::RateSecondsLeft() const {
@@ -118,6 +121,8 @@ void MainCameraScript::Update() {
         ButtonNextLevel(false);
     } else if (Shown(gameoverPanel)) {
         ButtonRestartGameover();
+    } else if (RepairAsker* r = repairAsker.get(); r && Shown(r->BackgroundPanel)) {
+        r->HideRepairPanel();
     } else if (RailDestroyer* d = railDestroyer.get(); d && d->PressEsc()) {
         // The key only left the removal mode; the next press opens the pause menu.
     } else {

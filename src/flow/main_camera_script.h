@@ -42,6 +42,7 @@ class ButtonBonus;
 class LocalizedText;
 class LocalizedTextQuarnel;
 class RailDestroyer;
+class RepairAsker;
 class startup;
 
 class MainCameraScript : public engine::Component,
@@ -67,6 +68,9 @@ class MainCameraScript : public engine::Component,
     engine::Ref<engine::GameObject> tutorialPanel;
     TypeOfBonus currentBonus = TypeOfBonus::CallTrain;
     engine::Ref<RailDestroyer> railDestroyer;
+    // The repair panel: it lies over the field (and the removal mode), so the back key closes it
+    // before it leaves the removal mode or opens the pause menu.
+    engine::Ref<RepairAsker> repairAsker;
     bool bEscPressed = false;  // the back key acts once per press
     // Advert marks of the pause menu, set whenever it opens; while AdImage2 shows, a restart is
     // paid with an advert.

@@ -150,34 +150,38 @@ void QuestManager::Start() {
     engine::Application::keepScreenOn = true;
     if (ScreenFader* f = screenFader.get()) f->Init(this);
 
-    if (s_bStartScreeenShown) {
-        if (engine::ui::RectTransform* pause = panelPause.get()) {
-            engine::GameObject* g = scene()->Instantiate(
-                engine::Resources::LoadPrefab(kGooglePlayPrefab), pause->transform());
-            float below = 0;
-            if (auto* rt = g ? g->GetComponent<engine::ui::RectTransform>() : nullptr) {
-                // Under the menu's box, in the room the lift makes.
-                rt->anchorMin = rt->anchorMax = engine::Vector2(0.5f, 0);
-                rt->pivot = engine::Vector2(0.5f, 1);
-                rt->anchoredPosition = engine::Vector2(0, -16);
-                below = 16 + rt->sizeDelta.y;
-            }
-            LiftPauseMenu(*pause, below);
-            if (auto* panel = g ? g->GetComponent<GooglePlayPanel>() : nullptr) panel->Show();
+    if (!s_bStartScreeenShown) {
+        s_bStartScreeenShown = true;
+        AdManager::GetInstance();
+        GooglePlayManager::FirstInit();
+        ScheduleDailyReminder();
+        GameMoney::GetInstance().UpgradeKnownLevels();
+        if (!s_bRunOpenedInLevel) {
+            if (GooglePlayButton) GooglePlayButton->gameObject()->SetActive(true);
+            StartCoroutine(RefreshGooglePlayButton());
+            Show(StartPanel, true);
+            // The title is there at once, not faded in.
+            if (ScreenFader* f = screenFader.get()) f->ToLightImmidiateWithoutCallback();
+            return;
         }
-        ShowCurrentQuest();
-        return;
     }
-    s_bStartScreeenShown = true;
-    AdManager::GetInstance();
-    GooglePlayManager::FirstInit();
-    if (GooglePlayButton) GooglePlayButton->gameObject()->SetActive(true);
-    StartCoroutine(RefreshGooglePlayButton());
-    ScheduleDailyReminder();
-    Show(StartPanel, true);
-    // The title is there at once, not faded in.
-    if (ScreenFader* f = screenFader.get()) f->ToLightImmidiateWithoutCallback();
-    GameMoney::GetInstance().UpgradeKnownLevels();
+    // A later visit (or the first of a run that opened in a level): the game-services panel
+    // goes under the pause menu, and the quest is set up at once.
+    if (engine::ui::RectTransform* pause = panelPause.get()) {
+        engine::GameObject* g = scene()->Instantiate(
+            engine::Resources::LoadPrefab(kGooglePlayPrefab), pause->transform());
+        float below = 0;
+        if (auto* rt = g ? g->GetComponent<engine::ui::RectTransform>() : nullptr) {
+            // Under the menu's box, in the room the lift makes.
+            rt->anchorMin = rt->anchorMax = engine::Vector2(0.5f, 0);
+            rt->pivot = engine::Vector2(0.5f, 1);
+            rt->anchoredPosition = engine::Vector2(0, -16);
+            below = 16 + rt->sizeDelta.y;
+        }
+        LiftPauseMenu(*pause, below);
+        if (auto* panel = g ? g->GetComponent<GooglePlayPanel>() : nullptr) panel->Show();
+    }
+    ShowCurrentQuest();
 }
 
 engine::GameObject* QuestManager::CreateModel(const std::string& resource,

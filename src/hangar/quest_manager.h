@@ -57,6 +57,10 @@ class QuestManager : public LocalizedBehaviour, public IScreenFaderCallback {
     engine::Ref<engine::GameObject> bookButton;
     bool bStartLevel = false;
     static inline bool s_bStartScreeenShown = false;
+    // A level scene came before the first visit (a run opened with --level N; set by the level
+    // controller): that visit does the run's one-time work but shows no title screen, whose start
+    // button would only lead back into a saved level.
+    static inline bool s_bRunOpenedInLevel = false;
     engine::Ref<DetailManager> detailManager;
     std::string szCurDialogName;
     engine::Ref<engine::ui::Button> GooglePlayButton;

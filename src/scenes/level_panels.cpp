@@ -15,6 +15,7 @@
 #include "flow/level_panels.h"
 #include "flow/main_camera_script.h"
 #include "flow/screen_fader.h"
+#include "level/repair_asker.h"
 #include "level/startup.h"
 #include "platform/localization/localized_text.h"
 #include "prefabs/panel_kit.h"
@@ -373,6 +374,7 @@ void BuildLevelPanels(engine::Scene& s, LevelScene& out) {
 
     if (engine::GameObject* g = s.Find("RailDestroyer"))
         c->railDestroyer = g->GetComponent<RailDestroyer>();
+    c->repairAsker = out.repairAsker;
     if (out.runtime) c->startupComponent = out.runtime;
     out.mainCamera->AddComponent<GamePause>()->st = out.runtime;
 }

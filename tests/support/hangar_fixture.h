@@ -34,6 +34,7 @@ struct HangarStatics {
         game::QuestTrainInfo::questTrainsInfo.reset();
         game::QuestTrainInfo::s_catalogue = "questSettings/settings";
         game::QuestManager::s_bStartScreeenShown = false;
+        game::QuestManager::s_bRunOpenedInLevel = false;
         game::QuestManager::s_szObjectName.clear();
         game::QuestManager::s_bShowTextDialog = true;
         game::GooglePlayManager::ResetForTests();

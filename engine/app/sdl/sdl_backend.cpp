@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -130,6 +131,23 @@ void SdlBackend::RememberPlacement() {
     SDL_GetWindowPosition(window_, &r.x, &r.y);
     SDL_GetWindowSize(window_, &r.width, &r.height);
     RememberWindowRect(r);
+}
+
+void SdlBackend::SetIcon(int width, int height, const std::vector<uint8_t>& rgba) {
+    if (!window_ || width <= 0 || height <= 0 ||
+        rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+        return;
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    // SDL's rows run from the top.
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(static_cast<uint8_t*>(icon->pixels) +
+                        static_cast<size_t>(y) * static_cast<size_t>(icon->pitch),
+                    rgba.data() + row * static_cast<size_t>(height - 1 - y), row);
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
 }
 
 namespace {

@@ -42,6 +42,7 @@ class SdlBackend : public Backend {
     // On: Init opens the window where the player left it (window_geometry.h), with Init's size
     // as the default; off (the default): at Init's size, centred, windowed.
     void SetRestorePlacement(bool on) { restorePlacement_ = on; }
+    void SetIcon(int width, int height, const std::vector<uint8_t>& rgba) override;
 
     SDL_Window* window() const { return window_; }
     // The renderer clears frames itself; until one is installed, Present clears to the sky.

@@ -210,12 +210,15 @@ TEST_F(RepairPanel, ThePanelLiesUnderThePauseMenuAndTheFaderStaysLast) {
     EXPECT_EQ(asker().BackgroundPanel->transform()->parent(), canvas);
     EXPECT_NE(canvas->Find("PanelRepair/Mask/RepairPanelWithCities/Button6/PanelBisy"), nullptr);
 
-    // Escape over the open panel opens the pause menu on top of it.
+    // Escape closes the open panel first; the next press opens the pause menu.
     Click(scene.repairButton->gameObject());
     app.backend->Key(engine::KeyCode::Escape);
     app.Frames(3);
+    EXPECT_FALSE(Open());
+    EXPECT_FALSE(scene.controller->pausePanel->activeSelf());
+    app.backend->Key(engine::KeyCode::Escape);
+    app.Frames(3);
     EXPECT_TRUE(scene.controller->pausePanel->activeSelf());
-    EXPECT_TRUE(Open());
 }
 
 }  // namespace

@@ -378,6 +378,9 @@ class SmallDisk : public SaveFileTest {
 
 TEST_F(SmallDisk, AFullDiskIsSaidOnceAndAgainWhenSavingWorks) {
     ASSERT_TRUE(GameMoney::SaveFile());
+    // The save is written on the writer thread: it must be on the disk before the disk fills,
+    // or its temporary file and the rename race the filler for the last pages.
+    engine::FlushDataFiles();
     Fill();
     std::string said = SaveRepeatedly(18);
     EXPECT_EQ(Count(said, "not saved"), 2) << "once for each file: " << said;

@@ -385,6 +385,23 @@ TEST_F(RemovalTool, EscapeLeavesTheModeBeforeItOpensThePauseMenu) {
     EXPECT_TRUE(scene.controller->pausePanel->activeSelf());
 }
 
+// The repair panel opened during the mode lies over it: the back key closes what is on top, one
+// thing a press.
+TEST_F(RemovalTool, EscapeClosesTheRepairPanelOverTheModeBeforeTheMode) {
+    ToggleMode();
+    Click(scene.repairButton->gameObject());
+    GameObject* repairPanel = scene.repairAsker->BackgroundPanel.get();
+    ASSERT_TRUE(repairPanel->activeSelf());
+    Escape();
+    EXPECT_FALSE(repairPanel->activeSelf());
+    EXPECT_TRUE(tool().bDestroyerOn);
+    Escape();
+    EXPECT_FALSE(tool().bDestroyerOn);
+    EXPECT_FALSE(scene.controller->pausePanel->activeSelf());
+    Escape();
+    EXPECT_TRUE(scene.controller->pausePanel->activeSelf());
+}
+
 TEST_F(RemovalTool, TapsThatTheInterfaceTakesNeverReachTheTrack) {
     Rail* a = Lay(5, 4, 45, true);
     ToggleMode();

@@ -444,47 +444,98 @@ TEST_F(HangarRepairs, ADetailThatLeavesTheLocomotiveOpenStartsAFollowUpLine) {
     }
 }
 
+// A run through the real level and hangar scenes, starting in the level scene.
+struct RunOfScenes {
+    RunOfScenes() {
+        engine::ui::EventSystem::InstallInputHook();
+        game::RegisterLevelScenePrefabs();
+        level_testing::FeatureTutorialsSeen();
+        game::RegisterQuestScenePrefabs();
+        engine::SceneManager::Register(QuestManager::kLevelScene, [this](engine::Scene& s) {
+            level = game::BuildLevelScene(s);
+        });
+        engine::SceneManager::Register(QuestManager::kHangarScene,
+                                       [](engine::Scene& s) { game::BuildQuestScene(s); });
+    }
+    void OpenLevel() {
+        engine::SceneManager::LoadScene(QuestManager::kLevelScene);
+        app.Frames(3);
+    }
+    // Runs until that scene is on (within 3 s).
+    bool ReachScene(const char* name) {
+        return app.RunUntil(
+            [name] { return engine::Scene::Active() && engine::Scene::Active()->name() == name; },
+            3);
+    }
+    std::string LineOnceShown() {
+        engine::GameObject* line = nullptr;
+        app.RunUntil(
+            [&] {
+                line = app.scene().Find("Canvas/PanelDialog/DialogBox/TextDialog");
+                return line && line->activeInHierarchy();
+            },
+            3);
+        return line ? line->GetComponent<engine::ui::Text>()->text() : "";
+    }
+    void Win() {
+        level.controller->ToNextLevel(true);
+        app.Press("ButtonNextLevel");
+    }
+
+    hangar_testing::HangarStatics statics;
+    testing_support::TestApp app;
+    game::LevelScene level;
+};
+
 // A run: level 3 is won, the level-complete button fades into the hangar, whose start-level
 // button (after level 4's story) fades into level 4.
 TEST(HangarLoop, AWinInLevelThreeLeadsThroughTheHangarIntoLevelFour) {
-    hangar_testing::HangarStatics statics;
-    testing_support::TestApp app;
-    engine::ui::EventSystem::InstallInputHook();
-    game::RegisterLevelScenePrefabs();
-    level_testing::FeatureTutorialsSeen();
-    game::RegisterQuestScenePrefabs();
-    game::LevelScene level;
-    engine::SceneManager::Register(QuestManager::kLevelScene,
-                                   [&](engine::Scene& s) { level = game::BuildLevelScene(s); });
-    engine::SceneManager::Register(QuestManager::kHangarScene,
-                                   [](engine::Scene& s) { game::BuildQuestScene(s); });
+    RunOfScenes run;
     // The run began in the hangar.
     QuestManager::s_bStartScreeenShown = true;
     GameMoney::GetInstance().level = 3;
-    engine::SceneManager::LoadScene(QuestManager::kLevelScene);
-    app.Frames(3);
-    auto sceneIs = [](const char* name) {
-        return engine::Scene::Active() && engine::Scene::Active()->name() == name;
-    };
-    level.controller->ToNextLevel(true);
-    app.Press("ButtonNextLevel");
-    ASSERT_TRUE(app.RunUntil([&] { return sceneIs(QuestManager::kHangarScene); }, 3));
+    run.OpenLevel();
+    run.Win();
+    ASSERT_TRUE(run.ReachScene(QuestManager::kHangarScene));
     EXPECT_EQ(GameMoney::GetInstance().level, 4);
-    engine::GameObject* line = nullptr;
-    ASSERT_TRUE(app.RunUntil(
-        [&] {
-            line = app.scene().Find("Canvas/PanelDialog/DialogBox/TextDialog");
-            return line && line->activeInHierarchy();
-        },
-        3));
-    EXPECT_EQ(line->GetComponent<engine::ui::Text>()->text(),
-              Localization::GetInstance().Get("Dialog4.0"));
+    EXPECT_EQ(run.LineOnceShown(), Localization::GetInstance().Get("Dialog4.0"));
     // Level 4's story has five lines.
     for (int n = 1; n <= 5; ++n)
-        app.Press("PanelDialog");
-    app.Press("StartLevelButton");
-    ASSERT_TRUE(app.RunUntil([&] { return sceneIs(QuestManager::kLevelScene); }, 3));
+        run.app.Press("PanelDialog");
+    run.app.Press("StartLevelButton");
+    ASSERT_TRUE(run.ReachScene(QuestManager::kLevelScene));
     EXPECT_EQ(GameMoney::GetInstance().level, 4);
+}
+
+// A run opened straight into level 3 (--level 3) first reaches the hangar with the player well
+// into the run: no title screen, whose start button would lead back into a saved level, but the
+// run's one-time work (the daily reminder) is still done.
+TEST(HangarLoop, ARunOpenedInALevelReachesTheHangarWithoutTheTitle) {
+    for (const bool win : {true, false}) {
+        SCOPED_TRACE(win ? "won" : "the hangar button");
+        RunOfScenes run;
+        GameMoney::GetInstance().level = 3;
+        run.OpenLevel();
+        if (win)
+            run.Win();
+        else
+            run.level.controller->ToAngar();
+        ASSERT_TRUE(run.ReachScene(QuestManager::kHangarScene));
+        run.app.Frames(2);
+        engine::Transform* title = run.app.scene().Find("Canvas")->transform()->Find("StartPanel");
+        ASSERT_NE(title, nullptr);
+        EXPECT_FALSE(title->gameObject()->activeInHierarchy());
+        EXPECT_TRUE(engine::FileExists(engine::Application::DataFile(game::kNotificationsFile)));
+        if (win) {
+            EXPECT_EQ(run.LineOnceShown(), Localization::GetInstance().Get("Dialog4.0"));
+        } else {
+            // Back from a saved level: its start-level button is there once the picture is in.
+            run.app.Seconds(1.3);
+            engine::GameObject* start = run.app.scene().Find("StartLevelButton");
+            ASSERT_NE(start, nullptr);
+            EXPECT_TRUE(start->activeInHierarchy());
+        }
+    }
 }
 
 // A later visit lifts the pause menu to make room for the game-services panel under it; on a
