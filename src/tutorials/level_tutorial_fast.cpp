@@ -380,6 +380,10 @@ void LevelTutorial_fast::OnClickRepair() {
         });
     }
     LeadTheWayToTheWreck();
+    // The way stays set until the lesson ends: a thrown arrow or a red light would send the
+    // repair train past the wreck or hold it, and the last step would never open.
+    EnableTagged(*scene(), "Switch", false);
+    EnableTagged(*scene(), "Svetofor", false);
     ClearAll();
     HoleAtObject(scene()->FindWithTag("Crash"), 2);
     const int button = HoleAtUi(city1 ? city1->gameObject() : nullptr);

@@ -375,6 +375,14 @@ TEST_F(FirstLevelTutorial, TheWholeLessonByRealInputEndsInLevelTwo) {
     for (const auto& tr : ListOfTrains::GetInstance()->listOfTrains)
         repairing |= tr && tr->m_curColor == ColorOfTrain::repair;
     EXPECT_TRUE(repairing);
+    // The arrows and lights take no taps now, so the repair train cannot be sent past the wreck.
+    for (const char* tag : {"Switch", "Svetofor"}) {
+        for (engine::GameObject* g : app.scene().FindGameObjectsWithTag(tag)) {
+            if (auto* c = g->GetComponent<engine::Collider>()) {
+                EXPECT_FALSE(c->enabled()) << tag << " " << g->name;
+            }
+        }
+    }
 
     // Step 9, 2 s after the wreck is cleared; its tap wins, and the next level is level 2,
     // without the hangar.
