@@ -282,12 +282,14 @@ void SceneRenderer::DrawCamera(RenderDevice& device, const Camera& cam) {
         }
     }
     // Opaque: grouped by material and mesh, so that copies of a model draw as one instanced call
-    // and the device changes state rarely; transparent: far first, one by one.
+    // and the device changes state rarely, the copies near first (what they hide is then not
+    // shaded); transparent: far first, one by one.
     std::sort(opaque_.begin(), opaque_.end(), [](const MeshItem& a, const MeshItem& b) {
         if (a.material->kind != b.material->kind) return a.material->kind < b.material->kind;
         if (a.material != b.material) return a.material < b.material;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
-        return a.subMesh != b.subMesh ? a.subMesh < b.subMesh : a.order < b.order;
+        if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
+        return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
     });
     std::sort(transparent_.begin(), transparent_.end(), FarFirst<MeshItem>);
     ForEachRun(
