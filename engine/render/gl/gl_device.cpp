@@ -126,7 +126,7 @@ GlRenderDevice::GlRenderDevice() {
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     // Sixteen bits resolve about a hundredth of the light's depth range here, well inside the
     // offset that keeps faces from shadowing themselves, at half the memory of 24.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize, 0,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapWidth, kShadowMapHeight, 0,
                  GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -545,7 +545,7 @@ void GlRenderDevice::BeginShadowPass(const Matrix4& lightViewProjection) {
     if (!shadowFbo_ || !error_.empty()) return;
     if (!Get(shadow_, static_cast<int>(ShaderKind::Shadow), "")) return;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glViewport(0, 0, kShadowMapWidth, kShadowMapHeight);
     SetDepthWrite(true);
     glClear(GL_DEPTH_BUFFER_BIT);
     SetBlend(0);
