@@ -1,8 +1,8 @@
 // The busy level (bench/busy_level.h) drawn in a real GL context (run it under Xvfb, or on a
 // desktop), against an empty frame (clear and swap) measured in the same run, at 1280 x 720 and
 // 1920 x 1080. The simulation steps headless; each timed frame is that step's picture rendered
-// and swapped, waited for with glFinish. Reports the median times, their ratio, and the draw
-// calls and triangles of a frame.
+// and swapped, waited for with glFinish. Reports the median times (wall, and the processor
+// time of all the process's threads), their ratios, and the draw calls and triangles of a frame.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -45,17 +45,14 @@ void BM_BusyLevelDrawn(benchmark::State& state) {
         for (int i = 0; i < 5; ++i)  // first uploads
             timed([&] { renderer.Render(device, w, h); });
         // Empty and drawn frames taken in turn, so that both see the same machine.
-        std::vector<double> empty, full;
+        std::vector<gl_timing::FrameCost> empty, full;
         for (auto _ : state) {
             empty.push_back(gl_timing::EmptyFrame(window.window(), device, w, h));
             level.app->Frame();
             full.push_back(timed([&] { renderer.Render(device, w, h); }));
         }
         if (!(BusyLevel::Travelled() > travelled0)) state.SkipWithError("the trains stood still");
-        const double e = gl_timing::Median(empty), f = gl_timing::Median(full);
-        state.counters["empty_ms"] = e;
-        state.counters["frame_ms"] = f;
-        state.counters["ratio_to_empty"] = e > 0 ? f / e : 0;
+        gl_timing::ReportAgainstEmpty(state, empty, full);
         state.counters["draw_calls"] = renderer.stats().drawCalls;
         state.counters["shadow_draw_calls"] = renderer.stats().shadowDrawCalls;
         state.counters["triangles"] = renderer.stats().triangles;

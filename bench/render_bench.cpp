@@ -130,7 +130,7 @@ void BM_RenderFrame(benchmark::State& state) {
             return;
         }
         auto timed = [&](auto&& draw) { return gl_timing::TimedFrame(window, draw); };
-        std::vector<double> empty;
+        std::vector<gl_timing::FrameCost> empty;
         for (int i = 0; i < 120; ++i)
             empty.push_back(gl_timing::EmptyFrame(window, device, 1280, 720));
 
@@ -142,14 +142,11 @@ void BM_RenderFrame(benchmark::State& state) {
         SceneRenderer renderer;
         for (int i = 0; i < 5; ++i)  // first uploads
             timed([&] { renderer.Render(device, 1280, 720); });
-        std::vector<double> full;
+        std::vector<gl_timing::FrameCost> full;
         for (auto _ : state)
             full.push_back(timed([&] { renderer.Render(device, 1280, 720); }));
         UnregisterUiDrawSource(&ui);
-        const double e = gl_timing::Median(empty), f = gl_timing::Median(full);
-        state.counters["empty_ms"] = e;
-        state.counters["frame_ms"] = f;
-        state.counters["ratio_to_empty"] = e > 0 ? f / e : 0;
+        gl_timing::ReportAgainstEmpty(state, empty, full);
         state.counters["draw_calls"] = renderer.stats().drawCalls;
         state.counters["culled"] = renderer.stats().culled;
         state.counters["triangles"] = renderer.stats().triangles;

@@ -14,7 +14,10 @@
 namespace engine {
 
 namespace {
-constexpr int kAtlasStart = 512;
+// A new atlas is a strip: most fonts show a few dozen glyphs, which fill a row or two of it. It
+// grows by half its height at a time up to a square, then doubles its width (the CPU and the
+// device each hold a copy, so an atlas twice too big costs its size twice).
+constexpr int kAtlasStartWidth = 512, kAtlasStartHeight = 128;
 constexpr int kAtlasMax = 4096;
 constexpr int kPad = 1;  // empty pixels around each glyph so filtering never bleeds
 
@@ -34,7 +37,6 @@ uint64_t Key(char32_t cp, int size) {
 
 struct Font::Impl {
     std::string path;
-    std::vector<uint8_t> bytes;  // FreeType reads the face from here for its whole life
     FT_Face face = nullptr;
     int currentSize = 0;
     std::unordered_map<uint64_t, GlyphInfo> glyphs;
@@ -57,7 +59,7 @@ struct Font::Impl {
 };
 
 Font::Font() : impl_(std::make_unique<Impl>()) {
-    atlas_ = std::make_shared<Texture2D>(kAtlasStart, kAtlasStart, Color(1, 1, 1, 0));
+    atlas_ = std::make_shared<Texture2D>(kAtlasStartWidth, kAtlasStartHeight, Color(1, 1, 1, 0));
 }
 
 Font::~Font() = default;
@@ -74,19 +76,16 @@ const std::string& Font::path() const {
 }
 
 std::shared_ptr<Font> Font::Load(const std::string& path) {
-    auto bytes = ReadFileBytes(path);
     FT_Library lib = Library();
-    if (!bytes || bytes->empty() || !lib) {
+    if (!lib || !FileExists(path)) {
         Resources::ReportMissing("cannot read font", path);
         return nullptr;
     }
     std::shared_ptr<Font> f(new Font());
     f->impl_->path = path;
-    f->impl_->bytes = std::move(*bytes);
+    // FreeType reads the file as glyphs are asked for, rather than holding all of it in memory.
     FT_Face face = nullptr;
-    if (FT_New_Memory_Face(lib, f->impl_->bytes.data(),
-                           static_cast<FT_Long>(f->impl_->bytes.size()), 0, &face) != 0 ||
-        !face) {
+    if (FT_New_Face(lib, path.c_str(), 0, &face) != 0 || !face) {
         Resources::ReportMissing("damaged font", path);
         return nullptr;
     }
@@ -147,7 +146,7 @@ const GlyphInfo& Font::Glyph(char32_t codePoint, int pixelSize) {
             return g;
         }
         const int newW = oldH >= oldW ? oldW * 2 : oldW;
-        const int newH = oldH >= oldW ? oldH : oldH * 2;
+        const int newH = oldH >= oldW ? oldH : std::min(oldW, (oldH + oldH / 2 + 31) / 32 * 32);
         std::vector<uint8_t> grown(static_cast<size_t>(newW) * static_cast<size_t>(newH) * 4, 0);
         for (size_t i = 0; i < grown.size(); i += 4)
             grown[i] = grown[i + 1] = grown[i + 2] = 255;

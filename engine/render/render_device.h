@@ -53,8 +53,10 @@ inline uint32_t PackColor(const Color& c) {
 
 enum class QuadBlend : uint8_t { Alpha, Additive };
 
-// Texels along each side of the square shadow map.
-constexpr int kShadowMapSize = 2048;
+// Texels of the shadow map across and up. Seen from the sun, the shadowed part of a level's view
+// is wider than it is tall; the map holds that box at the texel size of the square of 2048 around
+// the view's sphere, a sixth less memory for the same shadows.
+constexpr int kShadowMapWidth = 2048, kShadowMapHeight = 1728;
 
 class RenderDevice {
   public:

@@ -1,6 +1,7 @@
 #include "engine/render/scene_renderer.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -158,14 +159,29 @@ bool SceneRenderer::DrawShadows(RenderDevice& device, const Camera& cam, LightPa
     const Quaternion rot =
         LookRotation(fwd, std::fabs(fwd.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0));
     const Matrix4 lightView = glm::mat4_cast(glm::conjugate(rot));
-    Vector3 c = Vector3(lightView * Vector4(centre, 1.0f));
-    const float texel = 2.0f * radius / static_cast<float>(kShadowMapSize);
-    c.x = std::floor(c.x / texel) * texel;
-    c.y = std::floor(c.y / texel) * texel;
+    const Vector3 c = Vector3(lightView * Vector4(centre, 1.0f));
+    // The map covers the view's box as the sun sees it, with texels of the sphere's width over
+    // the map's: a size that does not change as the camera turns. A box that does not fit (a
+    // view seen by the sun from an odd side) gets coarser texels, in steps of a quarter octave
+    // so that they stay put while the camera moves a little.
+    Vector2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (int i = 0; i < 8; ++i) {
+        const Vector2 q(lightView * Vector4(corners[i], 1.0f));
+        lo = glm::min(lo, q);
+        hi = glm::max(hi, q);
+    }
+    const Vector2 mapSize(static_cast<float>(kShadowMapWidth),
+                          static_cast<float>(kShadowMapHeight));
+    float texel = 2.0f * radius / mapSize.x;
+    const Vector2 need = (hi - lo) / (mapSize - 4.0f);
+    if (const float over = std::max(need.x, need.y) / texel; over > 1.0f)
+        texel *= std::exp2(std::ceil(std::log2(over) * 4.0f) / 4.0f);
+    const Vector2 half = mapSize * (0.5f * texel);
+    const Vector2 mid = glm::floor((lo + hi) * 0.5f / texel) * texel;
     // Casters between the sun and the view (a mountain behind the camera) are kept too.
     const float back = 400;
-    const Matrix4 proj = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
-                                         c.z - radius - back, c.z + radius);
+    const Matrix4 proj = glm::orthoLH_NO(mid.x - half.x, mid.x + half.x, mid.y - half.y,
+                                         mid.y + half.y, c.z - radius - back, c.z + radius);
     const Matrix4 lightVP = proj * lightView;
 
     const Frustum box(lightVP);
@@ -282,12 +298,14 @@ void SceneRenderer::DrawCamera(RenderDevice& device, const Camera& cam) {
         }
     }
     // Opaque: grouped by material and mesh, so that copies of a model draw as one instanced call
-    // and the device changes state rarely; transparent: far first, one by one.
+    // and the device changes state rarely, the copies near first (what they hide is then not
+    // shaded); transparent: far first, one by one.
     std::sort(opaque_.begin(), opaque_.end(), [](const MeshItem& a, const MeshItem& b) {
         if (a.material->kind != b.material->kind) return a.material->kind < b.material->kind;
         if (a.material != b.material) return a.material < b.material;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
-        return a.subMesh != b.subMesh ? a.subMesh < b.subMesh : a.order < b.order;
+        if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
+        return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
     });
     std::sort(transparent_.begin(), transparent_.end(), FarFirst<MeshItem>);
     ForEachRun(

@@ -123,6 +123,9 @@ void AddTrack(MeshBuilder& mb, const Path& path) {
 std::shared_ptr<engine::Mesh> BuildBodyMesh(bool quarter, bool bridge) {
     const Path path{quarter};
     MeshBuilder mb;
+    // Rails and sleepers come first in the mesh, so that the bed under them is hidden by the
+    // depth test before it is shaded, not painted over.
+    AddTrack(mb, path);
     if (!bridge) {
         mb.SetColor(kBallast);
         Sweep(mb, path, {{3.6f, 0}, {3.1f, kBedTop}, {-3.1f, kBedTop}, {-3.6f, 0}}, false);
@@ -144,7 +147,24 @@ std::shared_ptr<engine::Mesh> BuildBodyMesh(bool quarter, bool bridge) {
             mb.Box(c, Vector3(6.5f, 4.2f, 1.6f), engine::LookRotation(t));
         }
     }
+    return mb.Build();
+}
+
+// What a piece on the ground casts: the rails, the sleepers, and the bed's two slopes and two
+// ends. The bed's top is left out: whatever its shadow would fall on lies under the bed (the
+// slopes and ends bound the shadow on the ground around it), and drawing the wide top into the
+// shadow map every frame is most of the track's share of that pass.
+std::shared_ptr<engine::Mesh> BuildBodyShadowMesh(bool quarter) {
+    const Path path{quarter};
+    MeshBuilder mb;
     AddTrack(mb, path);
+    Sweep(mb, path, {{3.6f, 0}, {3.1f, kBedTop}}, false);
+    Sweep(mb, path, {{-3.1f, kBedTop}, {-3.6f, 0}}, false);
+    for (float p : {0.0f, path.length()}) {
+        const Vector3 side = glm::cross(path.Tangent(p), Vector3(0, 1, 0));
+        const Vector3 low = path.Point(p, 0), high = path.Point(p, kBedTop);
+        mb.Quad(low + side * 3.6f, high + side * 3.1f, high - side * 3.1f, low - side * 3.6f);
+    }
     return mb.Build();
 }
 
@@ -208,7 +228,8 @@ std::shared_ptr<engine::Mesh> BuildCatcherMesh() {
 }
 
 struct Meshes {
-    std::shared_ptr<engine::Mesh> body[2][2];  // [quarter][bridge]
+    std::shared_ptr<engine::Mesh> body[2][2];     // [quarter][bridge]
+    std::shared_ptr<engine::Mesh> bodyShadow[2];  // [quarter], pieces on the ground
     std::shared_ptr<engine::Mesh> arrow, bufferStop, catcher;
 };
 
@@ -216,9 +237,11 @@ struct Meshes {
 Meshes& SharedMeshes() {
     static Meshes m;
     if (!m.arrow) {
-        for (int q = 0; q < 2; ++q)
+        for (int q = 0; q < 2; ++q) {
             for (int b = 0; b < 2; ++b)
                 m.body[q][b] = BuildBodyMesh(q == 1, b == 1);
+            m.bodyShadow[q] = BuildBodyShadowMesh(q == 1);
+        }
         m.arrow = BuildArrowMesh();
         m.bufferStop = BuildBufferStopMesh();
         m.catcher = BuildCatcherMesh();
@@ -281,6 +304,8 @@ engine::GameObject* BuildPiece(engine::Scene& s, bool quarter, bool bridge) {
     rail->rndrForSelecting = body->AddComponent<engine::MeshRenderer>(
         SharedMeshes().body[quarter][bridge],
         Mat(bridge && !quarter ? kBridgeMaterial : kGroundMaterial));
+    // A bridge's deck throws its shadow on the water below: it casts whole.
+    if (!bridge) rail->rndrForSelecting->shadowMesh = SharedMeshes().bodyShadow[quarter];
 
     AddArrow<SwitchBeg>(s, root, rail, path, true);
     AddArrow<SwitchEnd>(s, root, rail, path, false);

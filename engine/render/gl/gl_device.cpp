@@ -16,8 +16,7 @@ struct GlRenderDevice::Program {
     // Uniform locations (-1 where the variant has none).
     GLint viewProj = -1, uvST = -1, color = -1, toLight = -1, lightColor = -1, ambientSky = -1,
           ambientGround = -1, cameraPos = -1, fog = -1, fogColor = -1, layerColor = -1,
-          layerTile = -1, snow = -1, screen = -1, shadowMatrix = -1, shadow = -1, textured = -1,
-          layerTextured = -1;
+          layerTile = -1, snow = -1, screen = -1, shadowMatrix = -1, shadow = -1;
 
     ~Program() {
         if (id) glDeleteProgram(id);
@@ -96,8 +95,6 @@ std::unique_ptr<GlRenderDevice::Program> Link(ShaderKind kind, const std::string
     p->fogColor = loc("uFogColor");
     p->layerColor = loc("uLayerColor");
     p->layerTile = loc("uLayerTile");
-    p->textured = loc("uTextured");
-    p->layerTextured = loc("uLayerTextured");
     p->snow = loc("uSnow");
     p->screen = loc("uScreen");
     p->shadowMatrix = loc("uShadowMatrix");
@@ -120,10 +117,6 @@ void SetRgb(GLint loc, const Color& c) {
 
 GlRenderDevice::GlRenderDevice() {
     desktop_ = epoxy_is_desktop_gl();
-    // The lit program shows at once whether this GL compiles our shaders; the others are made
-    // when a frame first needs them, so a start does not wait for programs it does not use.
-    lit_ = Link(ShaderKind::Mesh, "#define LIT\n", desktop_, error_);
-    if (!error_.empty()) std::fprintf(stderr, "railwright: %s\n", error_.c_str());
 
     glGenBuffers(1, &instanceVbo_);
 
@@ -133,7 +126,7 @@ GlRenderDevice::GlRenderDevice() {
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     // Sixteen bits resolve about a hundredth of the light's depth range here, well inside the
     // offset that keeps faces from shadowing themselves, at half the memory of 24.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize, 0,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapWidth, kShadowMapHeight, 0,
                  GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -154,6 +147,13 @@ GlRenderDevice::GlRenderDevice() {
         shadowFbo_ = 0;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    // The lit program with shadows (a level's commonest) shows at once whether this GL compiles
+    // our shaders; the others are made when a frame first needs them, so a start does not wait
+    // for programs it does not use.
+    light_.shadows = true;
+    MeshProgram(Material(Material::Kind::Lit));
+    light_ = {};
 
     glGenVertexArrays(1, &quadVao_);
     glGenBuffers(1, &quadVbo_);
@@ -289,7 +289,8 @@ GlRenderDevice::GpuMesh* GlRenderDevice::Upload(const Mesh& mesh) {
     }
     GpuMesh& g = meshes_[h - 1];
     if (mesh.deviceVersion != mesh.version()) {
-        static std::vector<GpuVertex> scratch;
+        // Freed after the upload: a big mesh (the terrain) would otherwise keep its size held.
+        std::vector<GpuVertex> scratch;
         const size_t n = mesh.vertices.size();
         scratch.resize(n);
         for (size_t i = 0; i < n; ++i) {
@@ -426,12 +427,39 @@ void GlRenderDevice::BeginCamera(const CameraParams& camera, const LightParams& 
 }
 
 GlRenderDevice::Program* GlRenderDevice::Get(std::unique_ptr<Program>& slot, int kind,
-                                             const char* defines) {
+                                             const std::string& defines) {
     if (!slot && error_.empty()) {
         slot = Link(static_cast<ShaderKind>(kind), defines, desktop_, error_);
         if (!error_.empty()) std::fprintf(stderr, "railwright: %s\n", error_.c_str());
     }
     return slot.get();
+}
+
+GlRenderDevice::Program* GlRenderDevice::MeshProgram(const Material& material) {
+    auto has = [](const std::shared_ptr<Texture2D>& t) { return t && t->width() > 0; };
+    int kind = 0, textures = 0;
+    std::string defines;
+    if (material.kind == Material::Kind::Terrain) {
+        kind = 2;
+        defines = "#define TERRAIN\n";
+        for (int i = 0; i < 4; ++i)
+            if (has(material.layers[static_cast<size_t>(i)].texture)) {
+                textures |= 1 << i;
+                defines += "#define LAYER" + std::to_string(i) + "\n";
+            }
+    } else {
+        kind = material.kind == Material::Kind::Unlit ? 1 : 0;
+        defines = kind == 1 ? "#define UNLIT\n" : "#define LIT\n";
+        if (has(material.texture)) {
+            textures = 1;
+            defines += "#define TEXTURED\n";
+        }
+    }
+    // Unlit materials take no shadow; the others only while the light casts one this frame.
+    const bool shadows = kind != 1 && light_.shadows && shadowFbo_ != 0;
+    if (shadows) defines += "#define SHADOWS\n";
+    return Get(mesh_[(kind * 16 + textures) * 2 + (shadows ? 1 : 0)],
+               static_cast<int>(ShaderKind::Mesh), defines);
 }
 
 void GlRenderDevice::Use(Program& p) {
@@ -463,11 +491,7 @@ void GlRenderDevice::DrawMeshes(const Mesh& mesh, int subMesh, const Matrix4* wo
     if (!error_.empty() || count == 0) return;
     const Mesh::SubMesh sm = mesh.GetSubMesh(subMesh);
     if (sm.indexCount == 0) return;
-    Program* p = material.kind == Material::Kind::Unlit
-                     ? Get(unlit_, static_cast<int>(ShaderKind::Mesh), "#define UNLIT\n")
-                 : material.kind == Material::Kind::Terrain
-                     ? Get(terrain_, static_cast<int>(ShaderKind::Mesh), "#define TERRAIN\n")
-                     : lit_.get();
+    Program* p = MeshProgram(material);
     if (!p) return;
     Use(*p);
     GpuMesh* g = Upload(mesh);
@@ -483,7 +507,7 @@ void GlRenderDevice::DrawMeshes(const Mesh& mesh, int subMesh, const Matrix4* wo
     if (material.kind == Material::Kind::Terrain) {
         glActiveTexture(GL_TEXTURE1);
         Texture(material.control.get());
-        float colors[16], tiles[4], textured[4];
+        float colors[16], tiles[4];
         for (int i = 0; i < 4; ++i) {
             const TerrainLayer& l = material.layers[static_cast<size_t>(i)];
             glActiveTexture(static_cast<GLenum>(GL_TEXTURE2 + i));
@@ -493,19 +517,17 @@ void GlRenderDevice::DrawMeshes(const Mesh& mesh, int subMesh, const Matrix4* wo
             colors[i * 4 + 2] = l.color.b;
             colors[i * 4 + 3] = l.color.a;
             tiles[i] = 1.0f / std::max(l.tileSize, 1e-3f);
-            textured[i] = l.texture && l.texture->width() > 0 ? 1.0f : 0.0f;
         }
         glUniform4fv(p->layerColor, 4, colors);
         glUniform4f(p->layerTile, tiles[0], tiles[1], tiles[2], tiles[3]);
-        if (p->layerTextured >= 0) glUniform4fv(p->layerTextured, 1, textured);
         const Vector2 snow = material.snowLine;
         glUniform4f(p->snow, snow.x, snow.y, snow.y > snow.x ? 1.0f : 0.0f, 0);
         glActiveTexture(GL_TEXTURE0);
     } else {
-        glActiveTexture(GL_TEXTURE0);
-        Texture(material.texture.get());
-        const bool textured = material.texture && material.texture->width() > 0;
-        if (p->textured >= 0) glUniform1f(p->textured, textured ? 1.0f : 0.0f);
+        if (material.texture && material.texture->width() > 0) {
+            glActiveTexture(GL_TEXTURE0);
+            Texture(material.texture.get());
+        }
     }
     glBindVertexArray(g->vao);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
@@ -523,7 +545,7 @@ void GlRenderDevice::BeginShadowPass(const Matrix4& lightViewProjection) {
     if (!shadowFbo_ || !error_.empty()) return;
     if (!Get(shadow_, static_cast<int>(ShaderKind::Shadow), "")) return;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glViewport(0, 0, kShadowMapWidth, kShadowMapHeight);
     SetDepthWrite(true);
     glClear(GL_DEPTH_BUFFER_BIT);
     SetBlend(0);

@@ -26,7 +26,8 @@ class GlRenderDevice final : public RenderDevice {
     GlRenderDevice& operator=(const GlRenderDevice&) = delete;
 
     // Empty while the shaders compile; otherwise why not (the device then draws nothing). The
-    // lit program is made with the device, the others on their first use.
+    // plain lit program is made with the device, the others (and the variants of the mesh
+    // program) on their first use.
     const std::string& error() const { return error_; }
 
     void BeginFrame(int width, int height) override;
@@ -60,7 +61,9 @@ class GlRenderDevice final : public RenderDevice {
     GpuMesh* Upload(const Mesh& mesh);
     GLuint Texture(const Texture2D* tex);
     // The program in slot, linked on first use (kind: a gl::ShaderKind); null when it fails.
-    Program* Get(std::unique_ptr<Program>& slot, int kind, const char* defines);
+    Program* Get(std::unique_ptr<Program>& slot, int kind, const std::string& defines);
+    // The mesh program for material as the current light shows it.
+    Program* MeshProgram(const Material& material);
     void Use(Program& p);
     void SetBlend(int mode);  // 0 off, 1 alpha, 2 additive
     void SetDepthWrite(bool on);
@@ -69,7 +72,11 @@ class GlRenderDevice final : public RenderDevice {
     void Instances(const Matrix4* worlds, size_t count);
 
     std::string error_;
-    std::unique_ptr<Program> lit_, unlit_, terrain_, shadow_, quads_, ui_;
+    // Mesh programs by variant: kind (lit, unlit, terrain) times the textures used times
+    // shadows on or off (see MeshProgram).
+    static constexpr int kMeshVariants = 3 * 16 * 2;
+    std::unique_ptr<Program> mesh_[kMeshVariants];
+    std::unique_ptr<Program> shadow_, quads_, ui_;
     Program* current_ = nullptr;
     std::vector<GpuMesh> meshes_;
     std::vector<uint32_t> freeMeshes_;

@@ -7,6 +7,11 @@ namespace {
 // Meshes: LIT (lit and transparent), UNLIT, TERRAIN. Lighting is Lambert from the one
 // directional light plus a sky-to-ground ambient, in display colour space: the flat colours of
 // the palette come out as chosen where the sun falls on them fully.
+//
+// What a material or the light leaves out is left out of the program too (TEXTURED, LAYER0..3
+// for the terrain's textured layers, SHADOWS), not skipped by a branch on a uniform: a software
+// renderer runs both sides of a branch for its pixels together, so a texture fetch behind a
+// false condition still costs a fetch per pixel.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -15,18 +20,38 @@ layout(location = 3) in vec2 aUv;
 layout(location = 4) in mat4 aModel;  // per instance; takes locations 4 to 7
 uniform mat4 uViewProj;
 uniform vec4 uUvST;
+uniform vec3 uCameraPos;
+uniform vec4 uFog;  // start, end, on, unused
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
+// How far into the fog, before clamping to 0..1 (below 0 with the fog off). From the vertices:
+// the faces are small against their distance, so the interpolated distance is as good.
+out float vFog;
+#ifdef SHADOWS
+uniform mat4 uShadowMatrix;
+uniform vec4 uShadow;  // on, strength, texel (world units), unused
+// The light's projection is orthographic, so the shadow-map position is linear in the world
+// position and interpolates exactly: the point's place in the map (0..1), and where the push
+// off the surface along the normal (a texel and a half) moves it.
+out vec3 vShadowPos;
+out vec3 vShadowPush;
+#endif
 void main() {
     vec4 world = aModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
+    vFog = uFog.z > 0.5 ? (distance(world.xyz, uCameraPos) - uFog.x) / (uFog.y - uFog.x) : -1.0;
     // The inverse transpose up to scale (the cofactors): three cross products, where an
     // inverse per vertex costs software renderers dearly. The fragment stage normalises.
     mat3 m = mat3(aModel);
     mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
     vNormal = cof * aNormal * sign(dot(m[0], cof[0]));
+#ifdef SHADOWS
+    vShadowPos = (uShadowMatrix * world).xyz * 0.5 + 0.5;
+    vec3 n = dot(vNormal, vNormal) > 0.0 ? normalize(vNormal) : vec3(0.0);
+    vShadowPush = mat3(uShadowMatrix) * n * (uShadow.z * 0.75);
+#endif
     vColor = aColor;
     vUv = aUv * uUvST.xy + uUvST.zw;
     gl_Position = uViewProj * world;
@@ -39,19 +64,21 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
 uniform vec4 uColor;
+#ifdef TEXTURED
 uniform sampler2D uTex;
-uniform float uTextured;  // 0: no texture, the colours alone (a fetch saved per pixel)
+#endif
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-uniform vec3 uCameraPos;
-uniform vec4 uFog;  // start, end, on, unused
+in float vFog;
 uniform vec3 uFogColor;
-#ifndef UNLIT
+#ifdef SHADOWS
 uniform highp sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;
 uniform vec4 uShadow;  // on, strength, texel (world units), unused
+in vec3 vShadowPos;
+in vec3 vShadowPush;
 #endif
 #ifdef TERRAIN
 uniform sampler2D uControl;
@@ -60,19 +87,18 @@ uniform sampler2D uLayer1;
 uniform sampler2D uLayer2;
 uniform sampler2D uLayer3;
 uniform vec4 uLayerColor[4];
-uniform vec4 uLayerTile;      // 1 / tile size of each layer
-uniform vec4 uLayerTextured;  // 1 where the layer has a texture, 0 where its colour is all
+uniform vec4 uLayerTile;  // 1 / tile size of each layer
 uniform vec4 uSnow;           // from, to (world heights), on, unused
 #endif
 layout(location = 0) out vec4 oColor;
 
 #ifndef UNLIT
+#ifdef SHADOWS
 // How much of the sun reaches this point: 1 in the open, 1 - strength in full shadow. The point
-// is pushed off the surface by a texel or two, so faces do not shadow themselves.
-float Sunlight(vec3 n) {
-    if (uShadow.x < 0.5) return 1.0;
-    vec4 lp = uShadowMatrix * vec4(vWorld + n * (uShadow.z * 1.5), 1.0);
-    vec3 p = lp.xyz / lp.w * 0.5 + 0.5;
+// is pushed off the surface by a texel and a half (push: that offset along the outward normal),
+// so faces do not shadow themselves.
+float Sunlight(vec3 push) {
+    vec3 p = vShadowPos + push;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // Five taps of the hardware's filtered comparison: soft, gentle edges.
     vec2 t = 1.0 / vec2(textureSize(uShadowMap, 0));
@@ -83,46 +109,70 @@ float Sunlight(vec3 n) {
               + texture(uShadowMap, vec3(p.xy + vec2(-t.x, -t.y), p.z)) * 0.16;
     return 1.0 - uShadow.y * (1.0 - lit);
 }
+#endif
 
-vec3 Shade(vec3 albedo, vec3 n) {
+vec3 Shade(vec3 albedo, vec3 n, vec3 push) {
     float ndl = max(dot(n, uToLight), 0.0);
-    if (ndl > 0.0) ndl *= Sunlight(n);
+#ifdef SHADOWS
+    ndl *= Sunlight(push);
+#endif
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     return albedo * (ambient + uLightColor * ndl);
 }
 #endif
 
 vec3 Fog(vec3 rgb) {
-    if (uFog.z < 0.5) return rgb;
-    float f = clamp((distance(vWorld, uCameraPos) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-    return mix(rgb, uFogColor, f);
+    return mix(rgb, uFogColor, clamp(vFog, 0.0, 1.0));
 }
 
 void main() {
 #ifdef TERRAIN
     vec4 w = texture(uControl, vUv);
     vec2 p = vWorld.xz;
-    vec3 t0 = uLayerTextured.x > 0.5 ? texture(uLayer0, p * uLayerTile.x).rgb : vec3(1.0);
-    vec3 t1 = uLayerTextured.y > 0.5 ? texture(uLayer1, p * uLayerTile.y).rgb : vec3(1.0);
-    vec3 t2 = uLayerTextured.z > 0.5 ? texture(uLayer2, p * uLayerTile.z).rgb : vec3(1.0);
-    vec3 t3 = uLayerTextured.w > 0.5 ? texture(uLayer3, p * uLayerTile.w).rgb : vec3(1.0);
-    vec3 albedo = w.r * uLayerColor[0].rgb * t0 + w.g * uLayerColor[1].rgb * t1
-                + w.b * uLayerColor[2].rgb * t2 + w.a * uLayerColor[3].rgb * t3;
+    vec3 c0 = uLayerColor[0].rgb, c1 = uLayerColor[1].rgb, c2 = uLayerColor[2].rgb,
+         c3 = uLayerColor[3].rgb;
+#ifdef LAYER0
+    c0 *= texture(uLayer0, p * uLayerTile.x).rgb;
+#endif
+#ifdef LAYER1
+    c1 *= texture(uLayer1, p * uLayerTile.y).rgb;
+#endif
+#ifdef LAYER2
+    c2 *= texture(uLayer2, p * uLayerTile.z).rgb;
+#endif
+#ifdef LAYER3
+    c3 *= texture(uLayer3, p * uLayerTile.w).rgb;
+#endif
+    vec3 albedo = w.r * c0 + w.g * c1 + w.b * c2 + w.a * c3;
     // White caps on the high rock.
     if (uSnow.z > 0.5)
         albedo = mix(albedo, vec3(0.95, 0.96, 0.98), w.g * smoothstep(uSnow.x, uSnow.y, vWorld.y));
     // One normal per triangle, from the screen-space slopes of the position: low-poly facets
     // without duplicating the height grid's vertices.
     vec3 n = normalize(cross(dFdy(vWorld), dFdx(vWorld)));
-    oColor = vec4(Fog(Shade(albedo * uColor.rgb, n)), 1.0);
+    vec3 push = vec3(0.0);
+#ifdef SHADOWS
+    push = mat3(uShadowMatrix) * n * (uShadow.z * 0.75);
+#endif
+    oColor = vec4(Fog(Shade(albedo * uColor.rgb, n, push)), 1.0);
 #else
-    vec4 base = uColor * vColor * (uTextured > 0.5 ? texture(uTex, vUv) : vec4(1.0));
+    vec4 base = uColor * vColor;
+#ifdef TEXTURED
+    base *= texture(uTex, vUv);
+#endif
 #ifdef UNLIT
     oColor = vec4(Fog(base.rgb), base.a);
 #else
     vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    oColor = vec4(Fog(Shade(base.rgb, n)), base.a);
+    vec3 push = vec3(0.0);
+#ifdef SHADOWS
+    push = vShadowPush;
+#endif
+    if (!gl_FrontFacing) {
+        n = -n;
+        push = -push;
+    }
+    oColor = vec4(Fog(Shade(base.rgb, n, push)), base.a);
 #endif
 #endif
 }

@@ -280,3 +280,64 @@ TEST(SceneRenderer, TheShadowMapIsReusedWhileNothingUnderTheLightMoves) {
     r.Render(other, 640, 360);
     EXPECT_EQ(other.Count("shadow pass"), 1);
 }
+
+// The shadow map holds the whole shadowed part of the view as the sun sees it. For the level's
+// view (an orthographic camera pitched down, the sun high from the upper left) that box fits the
+// map at the texel size of a square map around the view's sphere, so the shadows are as fine as
+// they were in the square map; seen from an odd side the texels grow, but the view stays covered.
+TEST(SceneRenderer, TheShadowMapCoversTheShadowedViewAtTheSquareMapsTexel) {
+    struct Case {
+        const char* name;
+        bool orthographic;
+        Vector3 cameraEuler, sunEuler;
+        bool asFineAsTheSquareMap;
+    };
+    const Case cases[] = {
+        {"level view and sun", true, {20.5f, 90, 0}, {52, 128, 0}, true},
+        {"level view, the sun further round", true, {20.5f, 90, 0}, {50, 30, 0}, true},
+        {"level view, the sun from behind", true, {20.5f, 90, 0}, {40, 250, 0}, false},
+        {"perspective, looking along the sun", false, {35, 30, 0}, {50, 30, 0}, false},
+        {"perspective, sun low from the side", false, {10, 0, 0}, {8, 90, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestApp app;
+        Scene& s = app.scene();
+        auto* cam = s.CreateObject("cam")->AddComponent<Camera>();
+        cam->orthographic = c.orthographic;
+        cam->orthographicSize = 35;
+        cam->transform()->SetPosition({-38, 50, 50});
+        cam->transform()->SetEulerAngles(c.cameraEuler);
+        s.CreateObject("sun")->AddComponent<Light>()->transform()->SetEulerAngles(c.sunEuler);
+        Put(s, {0, 0, 50}, std::make_shared<Material>());
+        app.Frames(1);
+        RecordingDevice dev;
+        SceneRenderer r;
+        r.Render(dev, Screen::width, Screen::height);
+        ASSERT_TRUE(dev.lastLight.shadows);
+        const Matrix4& m = dev.lastLight.shadowMatrix;
+        const float farZ = std::min(cam->farClipPlane, RenderSettings::shadowDistance);
+        const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+        Vector3 corners[8];
+        int k = 0;
+        for (float z : {cam->nearClipPlane, farZ})
+            for (float sy : {0.0f, h})
+                for (float sx : {0.0f, w})
+                    corners[k++] = cam->ScreenToWorldPoint({sx, sy, z});
+        Vector3 mid(0);
+        for (const Vector3& p : corners) {
+            const Vector4 q = m * Vector4(p, 1.0f);
+            EXPECT_LE(std::fabs(q.x), 1.0f);
+            EXPECT_LE(std::fabs(q.y), 1.0f);
+            mid += p / 8.0f;
+        }
+        float radius = 0;
+        for (const Vector3& p : corners)
+            radius = std::max(radius, glm::distance(p, mid));
+        const float squareTexel = 2.0f * std::ceil(radius) / static_cast<float>(kShadowMapWidth);
+        if (c.asFineAsTheSquareMap)
+            EXPECT_NEAR(dev.lastLight.shadowTexel, squareTexel, 1e-4f);
+        else
+            EXPECT_GE(dev.lastLight.shadowTexel, squareTexel - 1e-4f);
+    }
+}
