@@ -36,8 +36,8 @@ TEST(KillWhileSaving, EveryFileIsTheOldOrANewWholeFile) {
     const std::string game = GameBinary();
     ASSERT_TRUE(fs::exists(game)) << game;
     const crash_testing::Layout at = crash_testing::PauseMenuLayout();
-    crash_testing::ScratchFolder dir;
-    const std::string rec = dir.path + "-kill.rec";
+    crash_testing::ScratchFolder dir, work;
+    const std::string rec = work.path + "/kill.rec";
     // Twenty seconds of play; the restarts from the second second on.
     std::ofstream(rec) << crash_testing::SavingRecording(at, 1200, 120);
     std::vector<std::string> args = {"--headless", "--replay", rec,      "--data-dir",
@@ -78,7 +78,6 @@ TEST(KillWhileSaving, EveryFileIsTheOldOrANewWholeFile) {
     // Most runs die mid-way (a kill after the run's end finds it gone).
     EXPECT_GT(killed, runs / 2) << "of " << runs << " runs of " << runSeconds << " s";
     std::printf("%d kills in %d runs of %.2f s, every file whole\n", killed, runs, runSeconds);
-    fs::remove(rec);
 }
 
 }  // namespace
