@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz/fuzz_fail.h"
+#include "fuzz/fuzz_support.h"
 #include "hangar/quest_train_info.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "fuzz/fuzz_fail.h"
+#include "fuzz/fuzz_support.h"
 #include "platform/game_services/game_services_file.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "fuzz/fuzz_fail.h"
+#include "fuzz/fuzz_support.h"
 #include "level/level_save_check.h"
 #include "level/level_save_file.h"
 #include "platform/nrbf/reader.h"
@@ -16,8 +16,7 @@ constexpr const char* kName = "level_save_fuzz";
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    nrbf::ReadOptions options;
-    options.maxMemory = nrbf::DefaultMemoryBudget(size);
+    const nrbf::ReadOptions options = fuzz::SaveFileOptions(size);
     auto doc = nrbf::Read(std::span(data, size), options);
     if (!doc) return 0;
     auto level = game::LevelSaveFromDocument(*doc);

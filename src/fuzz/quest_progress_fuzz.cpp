@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "fuzz/fuzz_fail.h"
+#include "fuzz/fuzz_support.h"
 #include "hangar/quest_progress_file.h"
 #include "platform/nrbf/reader.h"
 #include "platform/nrbf/writer.h"
@@ -15,8 +15,7 @@ constexpr const char* kName = "quest_progress_fuzz";
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    nrbf::ReadOptions options;
-    options.maxMemory = nrbf::DefaultMemoryBudget(size);
+    const nrbf::ReadOptions options = fuzz::SaveFileOptions(size);
     auto doc = nrbf::Read(std::span(data, size), options);
     if (!doc) return 0;
     game::QuestProgress progress;

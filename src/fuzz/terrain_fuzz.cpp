@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "fuzz/fuzz_fail.h"
+#include "fuzz/fuzz_support.h"
 #include "track/terrain_data.h"
 
 namespace {

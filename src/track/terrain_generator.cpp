@@ -266,8 +266,8 @@ bool TerrainGenerator::LoadTerrainWithoutMountainFromResourceAndChangeMountain(
     for (int32_t i = 0; i < W; ++i) {
         for (int32_t j = 0; j < std::min(kFirstMountainRow, H); ++j) {
             const size_t from = static_cast<size_t>(i) * rows + static_cast<size_t>(j);
-            const size_t at = static_cast<size_t>(i) * static_cast<size_t>(H) +
-                              static_cast<size_t>(j);
+            const size_t at =
+                static_cast<size_t>(i) * static_cast<size_t>(H) + static_cast<size_t>(j);
             heights[at] = data->heights[from];
             for (size_t l = 0; l < 4; ++l)
                 AlphaMapColor[at * 4 + l] = data->weights[from * 4 + l];

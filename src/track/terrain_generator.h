@@ -62,7 +62,7 @@ class TerrainGenerator : public engine::Component {
     // generated with a fresh seed, the white look; applied to TD. False, and nothing changed
     // (why in error), when the data is shorter than the terrain needs or out of range.
     bool LoadTerrainWithoutMountainFromResourceAndChangeMountain(const std::vector<uint8_t>& bytes,
-                                                               std::string* error = nullptr);
+                                                                 std::string* error = nullptr);
     // The data file's grid and size for this terrain, in bytes.
     TerrainDataGrid DataGrid() const;
     size_t TerrainDataSize() const;

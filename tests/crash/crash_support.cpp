@@ -26,10 +26,10 @@
 #include "level/level_save_file.h"
 #include "platform/game_services/game_services_file.h"
 #include "platform/nrbf/reader.h"
+#include "prefabs/game_services_prefabs.h"
 #include "progress/game_money.h"
 #include "progress/game_money_file.h"
 #include "scenes/level_scene.h"
-#include "prefabs/game_services_prefabs.h"
 #include "support/game_services_fixture.h"
 #include "support/level_fixture.h"
 #include "support/test_app.h"
@@ -39,8 +39,7 @@ namespace crash_testing {
 namespace fs = std::filesystem;
 
 std::string GameBinary() {
-    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "railwright")
-        .string();
+    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "railwright").string();
 }
 
 int RunGame(const std::string& binary, const std::vector<std::string>& args, double killAfter,
@@ -64,7 +63,8 @@ int RunGame(const std::string& binary, const std::vector<std::string>& args, dou
     int status = 0;
     if (killAfter >= 0) {
         // Polled, so that a run that ends before the moment is not waited for.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(killAfter);
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(killAfter);
         while (std::chrono::steady_clock::now() < until) {
             if (waitpid(pid, &status, WNOHANG) == pid)
                 return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
@@ -126,9 +126,9 @@ std::string SavingRecording(const Layout& at, int frames, int restartFrom) {
     std::ostringstream r;
     r << "railwright-recording 1\nseed 5\nscreen 1280 720\n";
     // The taps of one round, by frame from its start.
-    std::map<int, engine::Vector2> first = {{0, at.pause},          {40, at.settings},
-                                            {80, at.signIn},        {200, at.closeSettings},
-                                            {240, at.restart},      {280, at.restartYes}};
+    std::map<int, engine::Vector2> first = {{0, at.pause},     {40, at.settings},
+                                            {80, at.signIn},   {200, at.closeSettings},
+                                            {240, at.restart}, {280, at.restartYes}};
     std::map<int, engine::Vector2> later = {{0, at.pause}, {40, at.restart}, {80, at.restartYes}};
     for (int f = 0; f < frames; ++f) {
         r << "f 0.0166667\n";

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -40,9 +41,8 @@ TEST(KillWhileSaving, EveryFileIsTheOldOrANewWholeFile) {
     const std::string rec = work.path + "/kill.rec";
     // Twenty seconds of play; the restarts from the second second on.
     std::ofstream(rec) << crash_testing::SavingRecording(at, 1200, 120);
-    std::vector<std::string> args = {"--headless", "--replay", rec,      "--data-dir",
-                                     dir.path,     "--level",  "3",      "--adverts",
-                                     "none"};
+    std::vector<std::string> args = {"--headless", "--replay", rec,         "--data-dir", dir.path,
+                                     "--level",    "3",        "--adverts", "none"};
 
     // A whole run first: every file is there before the kills begin, and the recording really
     // writes them (a restart writes the hangar progress).
@@ -50,30 +50,31 @@ TEST(KillWhileSaving, EveryFileIsTheOldOrANewWholeFile) {
     for (const char* name : {"save.dat", "quest_progress.dat", "prefs.json", "game_services.json",
                              "save.dat.bak", "quest_progress.dat.bak", "prefs.json.bak"})
         ASSERT_TRUE(fs::exists(dir.path + "/" + name)) << name;
-    // How long a whole run takes; the kills fall anywhere in it.
-    const auto t0 = std::chrono::steady_clock::now();
+    // How long a whole run takes (the shortest seen, as the machine's load changes); the kills
+    // fall anywhere in it.
+    auto seconds = [](auto from) {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    };
+    auto t0 = std::chrono::steady_clock::now();
     ASSERT_EQ(RunGame(game, args, -1), 0);
-    const double runSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    double runSeconds = seconds(t0);
 
     const int kills = EnvInt("RW_KILLS", 30);
     std::mt19937 rng(static_cast<uint32_t>(EnvInt("RW_KILL_SEED", 1)));
-    std::uniform_real_distribution<double> when(0.0, runSeconds);
     const double budget = EnvInt("RW_KILL_SECONDS", 45);
     const auto start = std::chrono::steady_clock::now();
     int killed = 0, runs = 0;
-    for (int k = 0; k < kills; ++k, ++runs) {
-        if (k >= 12 && std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
-                               .count() > budget)
-            break;
-        const double after = when(rng);
+    for (int k = 0; k < kills && (k < 12 || seconds(start) < budget); ++k, ++runs) {
+        const double after = std::uniform_real_distribution<double>(0.0, runSeconds)(rng);
+        t0 = std::chrono::steady_clock::now();
         const int status = RunGame(game, args, after);
-        killed += status == -SIGKILL;
-        const std::string problems =
-            Problems(dir.path, {"save.dat", "quest_progress.dat", "prefs.json",
-                                "game_services.json"});
-        ASSERT_TRUE(problems.empty()) << "kill " << k << " after " << after << " s:\n"
-                                      << problems;
+        if (status == -SIGKILL)
+            ++killed;
+        else
+            runSeconds = std::min(runSeconds, seconds(t0));
+        const std::string problems = Problems(
+            dir.path, {"save.dat", "quest_progress.dat", "prefs.json", "game_services.json"});
+        ASSERT_TRUE(problems.empty()) << "kill " << k << " after " << after << " s:\n" << problems;
     }
     // Most runs die mid-way (a kill after the run's end finds it gone).
     EXPECT_GT(killed, runs / 2) << "of " << runs << " runs of " << runSeconds << " s";

@@ -46,8 +46,9 @@ exit $rc
 
 bool PrivateMountsWork() {
     return std::system("unshare --mount --propagation private true >/dev/null 2>&1") == 0 &&
-           std::system("unshare --mount --propagation private sh -c "
-                       "'mount -t tmpfs tmpfs /mnt' >/dev/null 2>&1") == 0;
+           std::system(
+               "unshare --mount --propagation private sh -c "
+               "'mount -t tmpfs tmpfs /mnt' >/dev/null 2>&1") == 0;
 }
 
 std::map<std::string, std::string> Files(const std::string& dir) {
@@ -74,29 +75,28 @@ TEST_P(UnwritableFolder, KeepsEveryOldFileAndSaysEachFailureOnce) {
         fs::create_directory(d);
     // Ten seconds: saves at every trip to the background, a sign-in, a restart (the hangar
     // progress, and the restarted level posts its score).
-    std::ofstream(rec) << crash_testing::SavingRecording(crash_testing::PauseMenuLayout(), 600,
-                                                         60);
+    std::ofstream(rec) << crash_testing::SavingRecording(crash_testing::PauseMenuLayout(), 600, 60);
     // The unwritable run resumes the level the old run left (a fresh start with --level would
     // delete its save first, and a read-only folder would keep it).
-    const std::vector<std::string> args = {"--headless", "--replay", rec,   "--scene",
+    const std::vector<std::string> args = {"--headless", "--replay",  rec,   "--scene",
                                            "scene2",     "--adverts", "none"};
 
     // The old files: a whole run of the same play on an ordinary folder, level 3 afresh; then a
     // game-services record with no scores yet, so that the next run has one to save.
-    const std::vector<std::string> oldArgs = {"--headless", "--replay", rec, "--level", "3",
-                                              "--adverts",  "none", "--data-dir", old};
+    const std::vector<std::string> oldArgs = {
+        "--headless", "--replay", rec, "--level", "3", "--adverts", "none", "--data-dir", old};
     ASSERT_EQ(RunGame(game, oldArgs, -1), 0);
     {
         std::ofstream s(old + "/game_services.json");
         s << game::GameServicesFileText({});
     }
     const auto before = Files(old);
-    for (const char* name : {"save.dat", "save_level.dat", "quest_progress.dat", "prefs.json",
-                             "game_services.json"})
+    for (const char* name :
+         {"save.dat", "save_level.dat", "quest_progress.dat", "prefs.json", "game_services.json"})
         ASSERT_TRUE(before.count(name)) << name;
 
-    std::vector<std::string> run = {"unshare", "--mount", "--propagation", "private", "bash",
-                                    "-c",      kScript,   "unwritable"};
+    std::vector<std::string> run = {"unshare", "--mount", "--propagation", "private",
+                                    "bash",    "-c",      kScript,         "unwritable"};
     run.insert(run.end(), args.begin(), args.end());
     const std::string env = "D=" + data + " OLD=" + old + " OUT=" + out + " ERR=" + err +
                             " MODE=" + mode + " GAME=" + game;
@@ -126,8 +126,8 @@ TEST_P(UnwritableFolder, KeepsEveryOldFileAndSaysEachFailureOnce) {
             if (line.find("not saved") != std::string::npos &&
                 line.find("/" + std::string(name) + ":") != std::string::npos)
                 ++notSaved[name];
-    for (const char* name : {"save.dat", "save_level.dat", "quest_progress.dat", "prefs.json",
-                             "game_services.json"})
+    for (const char* name :
+         {"save.dat", "save_level.dat", "quest_progress.dat", "prefs.json", "game_services.json"})
         EXPECT_EQ(notSaved[name], 1) << name << "\n" << said;
     EXPECT_LE(count, 8) << said;
 }

@@ -21,7 +21,9 @@ LocalGameServices::LocalGameServices(Config config)
 void LocalGameServices::Load() {
     if (config_.path.empty()) return;
     GameServicesRecord record;
-    auto check = [&](std::span<const uint8_t> bytes) { return ParseGameServicesFile(bytes, record); };
+    auto check = [&](std::span<const uint8_t> bytes) {
+        return ParseGameServicesFile(bytes, record);
+    };
     engine::DataFileRead r = engine::ReadDataFile(config_.path, check);
     if (r.state != engine::DataFileState::Ok && r.state != engine::DataFileState::FromBackup)
         return;
