@@ -5,7 +5,8 @@
 // preferences) and restarts the level from the pause menu now and then (the hangar progress).
 //
 // RW_KILLS sets the number of kills (default 30), RW_KILL_SECONDS the most wall time they may
-// take (default 45; a slow build kills fewer times, at least a dozen), RW_KILL_SEED the moments.
+// take (default 45, 20 under ASan; a slow build kills fewer times, at least 12, 6 under ASan),
+// RW_KILL_SEED the moments.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -45,26 +46,31 @@ TEST(KillWhileSaving, EveryFileIsTheOldOrANewWholeFile) {
                                      "--level",    "3",        "--adverts", "none"};
 
     // A whole run first: every file is there before the kills begin, and the recording really
-    // writes them (a restart writes the hangar progress).
-    ASSERT_EQ(RunGame(game, args, -1), 0);
-    for (const char* name : {"save.dat", "quest_progress.dat", "prefs.json", "game_services.json",
-                             "save.dat.bak", "quest_progress.dat.bak", "prefs.json.bak"})
-        ASSERT_TRUE(fs::exists(dir.path + "/" + name)) << name;
-    // How long a whole run takes (the shortest seen, as the machine's load changes); the kills
-    // fall anywhere in it.
+    // writes them (a restart writes the hangar progress). How long it takes (the shortest run
+    // seen later, as the machine's load changes) is where the kills fall.
     auto seconds = [](auto from) {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
     };
     auto t0 = std::chrono::steady_clock::now();
     ASSERT_EQ(RunGame(game, args, -1), 0);
     double runSeconds = seconds(t0);
+    for (const char* name : {"save.dat", "quest_progress.dat", "prefs.json", "game_services.json",
+                             "save.dat.bak", "quest_progress.dat.bak", "prefs.json.bak"})
+        ASSERT_TRUE(fs::exists(dir.path + "/" + name)) << name;
 
     const int kills = EnvInt("RW_KILLS", 30);
     std::mt19937 rng(static_cast<uint32_t>(EnvInt("RW_KILL_SEED", 1)));
+#ifdef __SANITIZE_ADDRESS__
+    // The sanitized game runs a few times slower; the plain build has the kills to show.
+    const double budget = EnvInt("RW_KILL_SECONDS", 20);
+    const int least = 6;
+#else
     const double budget = EnvInt("RW_KILL_SECONDS", 45);
+    const int least = 12;
+#endif
     const auto start = std::chrono::steady_clock::now();
     int killed = 0, runs = 0;
-    for (int k = 0; k < kills && (k < 12 || seconds(start) < budget); ++k, ++runs) {
+    for (int k = 0; k < kills && (k < least || seconds(start) < budget); ++k, ++runs) {
         const double after = std::uniform_real_distribution<double>(0.0, runSeconds)(rng);
         t0 = std::chrono::steady_clock::now();
         const int status = RunGame(game, args, after);
