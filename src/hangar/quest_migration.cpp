@@ -1,4 +1,3 @@
-#include <nlohmann/json.hpp>
 #include <span>
 
 #include "engine/core/application.h"
@@ -36,31 +35,6 @@ std::optional<std::vector<std::string>> ReadOld(const std::string& path) {
 }
 
 }  // namespace
-
-std::optional<std::vector<std::string>> QuestTrainInfoFromOldToNewFormat::ReadOldFile(
-    const std::string& text, std::string& error) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        error = "not a JSON object";
-        return std::nullopt;
-    }
-    std::vector<std::string> names;
-    if (!j.contains("in_game")) return names;
-    if (!j["in_game"].is_array()) {
-        error = "\"in_game\" is not an array";
-        return std::nullopt;
-    }
-    for (const auto& train : j["in_game"]) {
-        if (!train.is_object() || !train.contains("parts_repaired")) continue;
-        const auto& parts = train["parts_repaired"];
-        if (!parts.is_array()) continue;
-        for (const auto& part : parts) {
-            if (part.is_object() && part.contains("NameView") && part["NameView"].is_string())
-                names.push_back(part["NameView"].get<std::string>());
-        }
-    }
-    return names;
-}
 
 bool QuestTrainInfoFromOldToNewFormat::CheckAndCopyFromOldToNew() {
     const std::string oldCurrent = engine::Application::DataFile(kOldCurrent);

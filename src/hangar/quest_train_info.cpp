@@ -1,7 +1,5 @@
 #include "hangar/quest_train_info.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/application.h"
 #include "engine/core/atomic_file.h"
 #include "engine/core/data_file.h"
@@ -82,34 +80,6 @@ const Train* QuestTrainInfo::FindTrain(const std::string& name) {
     for (const Train& t : *questTrainsInfo)
         if (t.Name == name) return &t;
     return nullptr;
-}
-
-std::optional<std::vector<Train>> QuestTrainInfo::ParseCatalogue(const std::string& text,
-                                                                 std::string& error) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("Trains") || !j["Trains"].is_array()) {
-        error = "not an object with a \"Trains\" array";
-        return std::nullopt;
-    }
-    std::vector<Train> out;
-    for (const auto& jt : j["Trains"]) {
-        if (!jt.is_object()) continue;
-        Train t;
-        t.Name = jt.value("Name", "");
-        t.Medal = jt.value("Medal", "");
-        t.Rails = jt.value("Rails", "");
-        if (jt.contains("parts") && jt["parts"].is_array()) {
-            for (const auto& jp : jt["parts"]) {
-                if (!jp.is_object() || !jp.contains("Name") || !jp["Name"].is_string()) continue;
-                const auto& price = jp.contains("Price") ? jp["Price"] : nlohmann::json(0);
-                t.parts.push_back({jp["Name"].get<std::string>(), price.is_number_integer()
-                                                                      ? price.get<int32_t>()
-                                                                      : kNoDetail + 1});
-            }
-        }
-        out.push_back(std::move(t));
-    }
-    return out;
 }
 
 void QuestTrainInfo::LoadCatalogue() {

@@ -126,8 +126,9 @@ void TerrainGenerator::Start() {
         // with its restrictions.
         if (!data) {
             SetupAllTerrainToDefault();
-        } else if (!LoadTerrainWithoutMountainFromResourceAndChangeMountain(data->bytes)) {
-            engine::Resources::ReportMissing("short terrain data", path);
+        } else if (std::string why;
+                   !LoadTerrainWithoutMountainFromResourceAndChangeMountain(data->bytes, &why)) {
+            engine::Resources::ReportMissing("damaged terrain data (" + why + ")", path);
             SetupAllTerrainToDefault();
         }
     } else {
@@ -224,25 +225,18 @@ void TerrainGenerator::SetupAllTerrainToDefault() {
     ApplyHeightsAndColour(heights);
 }
 
-size_t TerrainGenerator::TerrainDataSize() const {
+TerrainDataGrid TerrainGenerator::DataGrid() const {
     const engine::Terrain* terrain = TD.get();
-    if (!terrain) return 0;
-    const size_t W = static_cast<size_t>(terrain->heightmapLength());
-    const size_t AW = static_cast<size_t>(terrain->alphamapLength());
-    const size_t AH = static_cast<size_t>(terrain->alphamapWidth());
-    const size_t rows = static_cast<size_t>(kFirstMountainRow);
-    return (W * rows + std::min(W, AW) * std::min(rows, AH) * 4) * sizeof(float);
+    if (!terrain) return {};
+    return {terrain->heightmapLength(), kFirstMountainRow, terrain->alphamapLength(),
+            terrain->alphamapWidth()};
+}
+
+size_t TerrainGenerator::TerrainDataSize() const {
+    return DataGrid().FileBytes();
 }
 
 namespace {
-
-float ReadFloatLE(const uint8_t* p) {
-    const uint32_t u = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                       static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-    float f;
-    std::memcpy(&f, &u, sizeof f);
-    return f;
-}
 
 void WriteFloatLE(std::ostream& out, float f) {
     uint32_t u;
@@ -255,27 +249,28 @@ void WriteFloatLE(std::ostream& out, float f) {
 }  // namespace
 
 bool TerrainGenerator::LoadTerrainWithoutMountainFromResourceAndChangeMountain(
-    const std::vector<uint8_t>& bytes) {
+    const std::vector<uint8_t>& bytes, std::string* error) {
     engine::Terrain* terrain = TD.get();
-    if (!terrain || bytes.size() < TerrainDataSize()) return false;
+    if (!terrain) return false;
+    std::string why;
+    std::optional<TerrainData> data = ReadTerrainData(bytes, DataGrid(), why);
+    if (!data) {
+        if (error) *error = why;
+        return false;
+    }
     seed_ = engine::Random::Range(1, 2999);
     const int32_t W = terrain->heightmapLength(), H = terrain->heightmapWidth();
-    const int32_t AW = terrain->alphamapLength(), AH = terrain->alphamapWidth();
     std::vector<float> heights(static_cast<size_t>(W) * static_cast<size_t>(H));
     AlphaMapColor.assign(heights.size() * 4, 0.0f);
-    const uint8_t* p = bytes.data();
+    const size_t rows = static_cast<size_t>(kFirstMountainRow);
     for (int32_t i = 0; i < W; ++i) {
-        for (int32_t j = 0; j < kFirstMountainRow; ++j) {
-            const bool inside = j < H;
-            const size_t at = static_cast<size_t>(i) * static_cast<size_t>(H) +
-                              static_cast<size_t>(std::min(j, H - 1));
-            const float h = ReadFloatLE(p);
-            p += 4;
-            if (inside) heights[at] = h;
-            if (i < AW && j < AH) {
-                for (size_t l = 0; l < 4; ++l, p += 4)
-                    if (inside) AlphaMapColor[at * 4 + l] = ReadFloatLE(p);
-            }
+        for (int32_t j = 0; j < std::min(kFirstMountainRow, H); ++j) {
+            const size_t from = static_cast<size_t>(i) * rows + static_cast<size_t>(j);
+            const size_t at =
+                static_cast<size_t>(i) * static_cast<size_t>(H) + static_cast<size_t>(j);
+            heights[at] = data->heights[from];
+            for (size_t l = 0; l < 4; ++l)
+                AlphaMapColor[at * 4 + l] = data->weights[from * 4 + l];
         }
     }
     FillMountainBand(heights);

@@ -11,8 +11,9 @@
 //
 // Terrains of their own (rivers, lakes, mountains) are read from "TerrainData/" + name: no
 // header, little-endian float32; for i = 0..W-1 (outer) and j = 0..490 (inner) the height of
-// [i, j], then its four layer weights. A file that is missing or shorter than that is reported
-// once and the level gets the default terrain (its restrictions stay installed).
+// [i, j], then its four layer weights (track/terrain_data.h). A file that is missing, shorter
+// than that or holds values out of 0..1 is reported once and the level gets the default terrain
+// (its restrictions stay installed).
 //
 // Trees never stand on track or houses: every piece laid in the registry and every city's house
 // clears the trees under it and in a strip in front of it (towards the camera, where their
@@ -28,6 +29,7 @@
 #include "engine/core/object.h"
 #include "engine/math/math.h"
 #include "track/c_additional_check_rails_build.h"
+#include "track/terrain_data.h"
 
 namespace engine {
 class Mesh;
@@ -57,10 +59,12 @@ class TerrainGenerator : public engine::Component {
     // creates none (an existing check is still installed).
     void InitResctrictionOfTerrrain(const std::string& terrain_name);
     // A terrain data file (see the file comment): rows j <= 490 from it, the mountain band
-    // generated with a fresh seed, the white look; applied to TD. False, and nothing changed,
-    // when the data is shorter than the terrain needs.
-    bool LoadTerrainWithoutMountainFromResourceAndChangeMountain(const std::vector<uint8_t>& bytes);
-    // The data file's size for this terrain, in bytes.
+    // generated with a fresh seed, the white look; applied to TD. False, and nothing changed
+    // (why in error), when the data is shorter than the terrain needs or out of range.
+    bool LoadTerrainWithoutMountainFromResourceAndChangeMountain(const std::vector<uint8_t>& bytes,
+                                                                 std::string* error = nullptr);
+    // The data file's grid and size for this terrain, in bytes.
+    TerrainDataGrid DataGrid() const;
     size_t TerrainDataSize() const;
     // The default terrain: a fresh seed, bumps on the ground, the mountain band, weights, white
     // look; applied to TD.

@@ -3,37 +3,13 @@
 #include <cmath>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/data_file.h"
 #include "engine/core/data_writer.h"
 #include "engine/core/time.h"
 
 namespace game {
 
-namespace {
-
-using State = LocalGameServices::AchievementState;
-
-const char* StateName(State s) {
-    switch (s) {
-        case State::Hidden:
-            return "hidden";
-        case State::Revealed:
-            return "revealed";
-        case State::Unlocked:
-            return "unlocked";
-    }
-    return "hidden";
-}
-
-std::optional<State> ParseState(const std::string& s) {
-    for (State st : {State::Hidden, State::Revealed, State::Unlocked})
-        if (s == StateName(st)) return st;
-    return std::nullopt;
-}
-
-}  // namespace
+using State = AchievementState;
 
 LocalGameServices::LocalGameServices(Config config)
     : signInFails(config.signInFails), config_(std::move(config)) {
@@ -44,51 +20,22 @@ LocalGameServices::LocalGameServices(Config config)
 
 void LocalGameServices::Load() {
     if (config_.path.empty()) return;
-    std::map<std::string, int64_t> best;
-    std::map<std::string, State> states;
-    // A file is taken whole or not at all: every value of the right type and range.
-    auto check = [&](std::span<const uint8_t> bytes) -> std::string {
-        best.clear();
-        states.clear();
-        nlohmann::json j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
-        if (j.is_discarded() || !j.is_object()) return "not a game-services record";
-        if (auto it = j.find("leaderboards"); it != j.end()) {
-            if (!it->is_object()) return "leaderboards are not a table";
-            for (const auto& [id, v] : it->items()) {
-                if (!v.is_number_integer()) return "a score that is not a whole number";
-                best[id] = v.get<int64_t>();
-            }
-        }
-        if (auto it = j.find("achievements"); it != j.end()) {
-            if (!it->is_object()) return "achievements are not a table";
-            for (const auto& [id, v] : it->items()) {
-                std::optional<State> st =
-                    v.is_string() ? ParseState(v.get<std::string>()) : std::nullopt;
-                if (!st) return "an achievement state that is not hidden, revealed or unlocked";
-                states[id] = *st;
-            }
-        }
-        return "";
+    GameServicesRecord record;
+    auto check = [&](std::span<const uint8_t> bytes) {
+        return ParseGameServicesFile(bytes, record);
     };
     engine::DataFileRead r = engine::ReadDataFile(config_.path, check);
     if (r.state != engine::DataFileState::Ok && r.state != engine::DataFileState::FromBackup)
         return;
-    best_ = std::move(best);
+    best_ = std::move(record.best);
     // Ids the file knows and this build does not are kept, so that nothing earned is lost.
-    for (const auto& [id, st] : states)
+    for (const auto& [id, st] : record.achievements)
         achievements_[id] = st;
 }
 
 void LocalGameServices::Save() const {
     if (config_.path.empty()) return;
-    nlohmann::json j;
-    j["leaderboards"] = nlohmann::json::object();
-    for (const auto& [id, v] : best_)
-        j["leaderboards"][id] = v;
-    j["achievements"] = nlohmann::json::object();
-    for (const auto& [id, st] : achievements_)
-        j["achievements"][id] = StateName(st);
-    engine::SaveDataFile(config_.path, j.dump(2) + "\n");
+    engine::SaveDataFile(config_.path, GameServicesFileText({best_, achievements_}));
 }
 
 void LocalGameServices::Authenticate(Answer done) {

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop's game service: it really keeps the player's leaderboards and achievements, on this
-// machine, in "game_services.json" of the data folder (written through the data-file layer), so a
+// machine, in "game_services.json" of the data folder (game_services_file.h; written through the
+// data-file layer), so a
 // later run shows what an earlier one earned.
 //
 // - Sign-in takes signInSeconds of real time and then succeeds, or fails when signInFails is set
@@ -20,12 +21,13 @@
 #include <vector>
 
 #include "platform/game_services/game_services.h"
+#include "platform/game_services/game_services_file.h"
 
 namespace game {
 
 class LocalGameServices : public IGameServices {
   public:
-    enum class AchievementState : uint8_t { Hidden, Revealed, Unlocked };
+    using AchievementState = game::AchievementState;
     enum class Screen : uint8_t { Achievements, Leaderboards };
 
     struct Config {

@@ -27,6 +27,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -53,8 +54,11 @@ class Localization {
     bool Has(const std::string& phrase) const { return GetTranslation(phrase).has_value(); }
 
     // Fills "{0}", "{1}"… with args; "{}" takes the next argument in turn. Unmatched braces stay.
-    // Plural selectors "{0|…}" agree with the integer arguments, in the current language.
+    // Plural selectors "{0|…}" agree with the integer arguments, in the current language (or
+    // the one given).
     static std::string Format(const std::string& text, const std::vector<std::string>& args);
+    static std::string Format(const std::string& text, const std::vector<std::string>& args,
+                              const std::string& language);
 
     // The plural form of n in language ("English", "Russian"): its 0-based place in a selector's
     // list (English: 0 one, 1 other; Russian: 0 one, 1 few, 2 many). Negative n as its size.
@@ -62,6 +66,11 @@ class Localization {
     // Replaces every selector "{name|…}" in text by the form that agrees with n in language.
     static std::string ApplyPlural(std::string text, const std::string& name, int64_t n,
                                    const std::string& language);
+
+    // A phrase table's text: one JSON object of phrase name -> text (entries that are not text
+    // are skipped). None, and why in error, when it is not such an object.
+    static std::optional<std::map<std::string, std::string>> ParseTable(std::string_view json,
+                                                                        std::string& error);
 
     // Replaces the tables (tests, tools). Keys: language names.
     void SetTables(std::map<std::string, std::map<std::string, std::string>> tables);

@@ -370,3 +370,26 @@ TEST_F(QuestTrainInfoTest, ScreenshotFixturesShowTheirLocomotive) {
 }
 
 }  // namespace
+
+TEST(QuestCatalogue, MembersOfTheWrongTypeAreTakenAsMissingNotThrown) {
+    // The first from a fuzzer: a medal that is a list of parts.
+    const char* const cases[] = {
+        R"({"Trains": [{"Name": "Quest5", "Medal": [{"Name": "Q5_Bogies", "Price": 20}]}]})",
+        R"({"Trains": [{"Name": 5, "Rails": {}, "parts": [{"Name": "A", "Price": "x"}]}]})",
+        R"({"Trains": [{"Name": "Q", "parts": {"Name": "A"}}, 7, null]})",
+    };
+    for (const char* text : cases) {
+        std::string error;
+        std::optional<std::vector<QuestTrainInfo::Train>> trains;
+        ASSERT_NO_THROW(trains = QuestTrainInfo::ParseCatalogue(text, error)) << text;
+        ASSERT_TRUE(trains) << text;
+        ASSERT_EQ(trains->size(), 1u) << text;
+        EXPECT_TRUE((*trains)[0].Medal.empty());
+        EXPECT_TRUE((*trains)[0].Rails.empty());
+    }
+    std::string error;
+    const auto trains = QuestTrainInfo::ParseCatalogue(cases[1], error);
+    EXPECT_EQ((*trains)[0].Name, "");
+    ASSERT_EQ((*trains)[0].parts.size(), 1u);
+    EXPECT_TRUE((*trains)[0].parts[0].IsFree());
+}

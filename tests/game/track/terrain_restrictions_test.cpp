@@ -262,10 +262,22 @@ TEST_F(TerrainFileTest, WrittenGroundReadsBackAndTheMountainsAreMadeAfresh) {
     // The water stays in the removal mode's look.
     EXPECT_EQ(gen->AlphaMapWhite[static_cast<size_t>(205) * 4 + 2], 1);
 
-    // A short file is refused before anything is read or changed.
+    // A short file, and one with a value that is no height or weight of ours (a NaN, a height
+    // above the range, a negative weight), are refused before anything is changed.
     const std::vector<uint8_t> shorter(bytes.begin(), bytes.end() - 4);
-    EXPECT_FALSE(gen->LoadTerrainWithoutMountainFromResourceAndChangeMountain(shorter));
-    EXPECT_EQ(t->GetHeights(0, 0, H, W), h2);
+    auto withFloat = [&](size_t at, float v) {
+        std::vector<uint8_t> b = bytes;
+        std::memcpy(b.data() + at * 4, &v, 4);
+        return b;
+    };
+    const std::vector<uint8_t> bad[] = {shorter, withFloat(5 * 300, std::nanf("")),
+                                        withFloat(5 * 300, 1.5f), withFloat(5 * 300 + 2, -0.1f)};
+    for (const auto& b : bad) {
+        std::string why;
+        EXPECT_FALSE(gen->LoadTerrainWithoutMountainFromResourceAndChangeMountain(b, &why));
+        EXPECT_FALSE(why.empty());
+        EXPECT_EQ(t->GetHeights(0, 0, H, W), h2);
+    }
 }
 
 TEST_F(TerrainFileTest, AuthoringKeepsTheGroundAndLeavesTheWaterOutOfTheWhiteLook) {

@@ -318,7 +318,8 @@ TEST_F(TerrainLevels, AShortOrMissingTerrainFileGivesTheDefaultGroundAndKeepsThe
         Open(7);
         const std::string err = testing::internal::GetCapturedStderr();
         if (!missing) {
-            EXPECT_NE(err.find("short terrain data TerrainData/level_river_wide1"),
+            EXPECT_NE(err.find("damaged terrain data (shorter than the terrain) "
+                               "TerrainData/level_river_wide1"),
                       std::string::npos)
                 << err;
         }

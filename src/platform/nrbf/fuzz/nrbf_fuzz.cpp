@@ -1,20 +1,19 @@
-// libFuzzer target for the save-file reader: whatever the bytes, reading returns a document or
-// an error; a document dumps to JSON and takes the collection readers; and if the writer accepts
-// it, what it writes reads back and writes again to the same bytes. A document that maps to a
-// level save passes the restore's check or fails it with a message, and the record written
-// again maps back to the same record.
+// libFuzzer target for "save.dat" and the save-file reader under it: whatever the bytes, reading
+// returns a document or an error; a document dumps to JSON and takes the collection readers; and
+// if the writer accepts it, what it writes reads back and writes again to the same bytes. A
+// document that maps to a progress record writes back to a document that maps to the same record.
+// (The level save and the hangar progress have fuzzers of their own, src/fuzz.)
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
 
-#include "level/level_save_check.h"
-#include "level/level_save_file.h"
 #include "platform/nrbf/collections.h"
 #include "platform/nrbf/json.h"
 #include "platform/nrbf/reader.h"
 #include "platform/nrbf/writer.h"
+#include "progress/game_money_file.h"
 
 namespace {
 
@@ -32,20 +31,16 @@ void UseAccessors(const nrbf::Document& doc) {
     }
 }
 
-void UseLevelSave(const nrbf::Document& doc) {
-    auto level = game::LevelSaveFromDocument(doc);
-    if (!level) {
-        if (level.error().empty()) Fail("level save refused without a message", "");
+void UseProgressRecord(const nrbf::Document& doc) {
+    game::GameMoney record;
+    if (nrbf::Status st = game::GameMoneyFromDocument(doc, record); !st) {
+        if (st.error().empty()) Fail("progress record refused without a message", "");
         return;
     }
-    // The template counts of the level scene.
-    (void)game::LevelSaveProblem(*level, 6, 14);
-    auto again = game::LevelSaveFromDocument(game::LevelSaveToDocument(*level));
-    if (!again) Fail("a level save we wrote does not map back", again.error());
-    // Bitwise, so that a NaN the check let through would show as well.
-    if (nrbf::Write(game::LevelSaveToDocument(*again)).value_or({}) !=
-        nrbf::Write(game::LevelSaveToDocument(*level)).value_or({}))
-        Fail("a level save changes on the way through", "");
+    game::GameMoney again;
+    nrbf::Status st = game::GameMoneyFromDocument(game::GameMoneyToDocument(record), again);
+    if (!st) Fail("a progress record we wrote does not map back", st.error());
+    if (!(again == record)) Fail("a progress record changes on the way through", "");
 }
 
 }  // namespace
@@ -61,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (nrbf::ToJson(*doc).empty()) Fail("empty dump", "");
     UseAccessors(*doc);
-    UseLevelSave(*doc);
+    UseProgressRecord(*doc);
 
     auto bytes = nrbf::Write(*doc);
     if (!bytes) return 0;  // refused: values that do not fit their declared types
