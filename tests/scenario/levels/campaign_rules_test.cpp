@@ -29,6 +29,7 @@
 #include "scenes/tutorial_panel.h"
 #include "support/campaign_fixture.h"
 #include "trains/list_of_trains.h"
+#include "trains/locomotive_script.h"
 
 namespace {
 
@@ -355,6 +356,30 @@ TEST_F(CampaignRules, CountedCarriagesRaiseTheCounterOneEach) {
         Deliver(c.clr, c.carriages, ColorOfTrain::Red);
         EXPECT_EQ(money().parameter1, c.counted) << c.level;
         DropLevel();
+    }
+}
+
+// "Level 16 sends plain trains until 1815 and only expresses from then on, from every city."
+TEST_F(CampaignRules, Level16SendsOnlyExpressesFrom1815) {
+    Select(16, false);
+    ASSERT_EQ(ListOfCities::maxExistingCity, 4);
+    const struct {
+        int year;
+        ColorOfTrain from;
+        bool express;
+    } departures[] = {
+        {1814, ColorOfTrain::Red, false},
+        {1815, ColorOfTrain::Yellow, true},
+        {1816, ColorOfTrain::Green, true},
+        {1850, ColorOfTrain::Blue, true},
+    };
+    for (const auto& d : departures) {
+        money().year = d.year;
+        st->AddTaskToSpawnTrainImmidiate(d.from);
+        ASSERT_FALSE(ListOfTrains::GetInstance()->listOfTrains.empty());
+        const auto* loco = ListOfTrains::GetInstance()->listOfTrains.back().get();
+        EXPECT_EQ(loco->curRailColor, d.from) << d.year;
+        EXPECT_EQ(loco->m_curColor == ColorOfTrain::multicolor, d.express) << d.year;
     }
 }
 
