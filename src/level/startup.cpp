@@ -129,7 +129,9 @@ void startup::Update() {
     for (int i = 1; i <= kMaxCities; ++i) {
         const auto c = static_cast<ColorOfTrain>(i);
         if (listOfBisyTrains[static_cast<size_t>(i)] <= 0 || cities->CityIsBisy(c)) continue;
-        SendTrain(c, ChooseColor(c));
+        const ColorOfTrain k = GetRandomColorTrain(c);
+        const int32_t n = CountOfCarriagesForDeparture();
+        AppendTrain(c, k, n, GetNumPrefabLoco());
         if (Station* s = StationOf(c)) s->removeBisyTrain();
         listOfBisyTrains[static_cast<size_t>(i)] -= 1;
         iCountBisyTrains -= 1;
@@ -165,24 +167,16 @@ void startup::AddTaskToSpawnTrainImmidiate() {
 
 void startup::AddTaskToSpawnTrainImmidiate(ColorOfTrain colorOfCity) {
     if (!IsCityColor(colorOfCity)) return;
-    const ColorChoice k = ChooseColor(colorOfCity);
+    const ColorOfTrain k = GetRandomColorTrain(colorOfCity);
     ListOfCities::CityInfo* ci = Cities()->GetCity(colorOfCity);
     if (ci && ci->isShowingTime) {
         // The train the countdown announced waits; the one asked for now tries to leave.
         if (ci->station) ci->station->showTimeTrain(0);
         AddBisyTrain(colorOfCity);
     }
-    if (!SendTrain(colorOfCity, k)) AddBisyTrain(colorOfCity);
-    SoundManager::PlayGameStartTrain();
-}
-
-bool startup::SendTrain(ColorOfTrain colorOfCity, ColorChoice k) {
     const int32_t n = CountOfCarriagesForDeparture();
-    if (AppendTrain(colorOfCity, k.colour, n, GetNumPrefabLoco())) return true;
-    // The train stays behind and draws afresh when it leaves: the express drawn for it must not
-    // use up the one these years allow, or a busy city would swallow it.
-    if (k.drawnExpress && paramMulticolorExpress > 0) --paramMulticolorExpress;
-    return false;
+    if (!AppendTrain(colorOfCity, k, n, GetNumPrefabLoco())) AddBisyTrain(colorOfCity);
+    SoundManager::PlayGameStartTrain();
 }
 
 void startup::AddBisyTrain(ColorOfTrain c) {
@@ -207,10 +201,6 @@ int32_t startup::GetMinCountTrainsOnField() const {
 }
 
 ColorOfTrain startup::GetRandomColorTrain(ColorOfTrain colorOfCity) {
-    return ChooseColor(colorOfCity).colour;
-}
-
-startup::ColorChoice startup::ChooseColor(ColorOfTrain colorOfCity) {
     const GameMoney& gm = GameMoney::GetInstance();
     if (gm.level >= 4 && bAllowMulticolorTrains) {
         const float d = gm.level <= 10 ? 30.0f : 25.0f;
@@ -219,12 +209,12 @@ startup::ColorChoice startup::ChooseColor(ColorOfTrain colorOfCity) {
                 static_cast<float>(paramMulticolorExpress) &&
             engine::Random::Range(1, 3) == 2) {
             ++paramMulticolorExpress;
-            return {ColorOfTrain::multicolor, true};
+            return ColorOfTrain::multicolor;
         }
     }
     if (ITrainColorSetupper* h = trainColorSetupper.get()) {
         const ColorOfTrain k = h->GetColorOfDestination(colorOfCity);
-        if (k != ColorOfTrain::unknown) return {k};
+        if (k != ColorOfTrain::unknown) return k;
     }
     // Two tries to draw another city; the third draw stands, so a one-city level still works.
     const int32_t n = ListOfCities::maxExistingCity;
@@ -232,9 +222,9 @@ startup::ColorChoice startup::ChooseColor(ColorOfTrain colorOfCity) {
     if (r == static_cast<int32_t>(colorOfCity)) {
         r = engine::Random::Range(1, n);
         if (r == static_cast<int32_t>(colorOfCity))
-            return {static_cast<ColorOfTrain>(engine::Random::Range(1, n))};
+            return static_cast<ColorOfTrain>(engine::Random::Range(1, n));
     }
-    return {static_cast<ColorOfTrain>(r)};
+    return static_cast<ColorOfTrain>(r);
 }
 
 int32_t startup::GetNumPrefabLoco() {

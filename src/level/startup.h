@@ -151,15 +151,6 @@ class startup : public engine::Component {
     // One more waiting train at city c (counter, station badge, fines).
     void AddBisyTrain(ColorOfTrain c);
     int32_t CountOfCarriagesForDeparture();
-    // A departure's destination, and whether the express draw (not a level's hook) chose it.
-    struct ColorChoice {
-        ColorOfTrain colour;
-        bool drawnExpress = false;
-    };
-    ColorChoice ChooseColor(ColorOfTrain colorOfCity);
-    // A departing train bound for k, with the hooks' carriages and model; false when the city
-    // refused it (an express the draw chose for it is then given back).
-    bool SendTrain(ColorOfTrain colorOfCity, ColorChoice k);
     ColorOfTrain RandomCity() const;
     engine::Prefab LocomotivePrefab(ColorOfTrain colorOfTrain, int32_t LocomotiveType) const;
     std::shared_ptr<engine::Material> ColorMaterial(ColorOfTrain k) const;

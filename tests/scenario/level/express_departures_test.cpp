@@ -104,9 +104,10 @@ INSTANTIATE_TEST_SUITE_P(Levels, ExpressTimeline,
                                            Case{4, true, {1820, 1850}},
                                            Case{11, true, {1820, 1845}}));
 
-// "Red is held (a wreck on its pieces) when the first express of 1821 is drawn there: the trains
-// wait, and once Red frees the express still comes, and only one."
-TEST_F(ExpressDepartures, ABusyCityDoesNotSwallowTheExpress) {
+// "Red is held (a wreck on its pieces) when the first express of 1821 is drawn there: the draw
+// counts it though the train waits, so the waiting trains leave as ordinary ones and no other
+// express comes before the next allowed years."
+TEST_F(ExpressDepartures, AnExpressDrawnForABusyCityIsUsedUp) {
     money().level = 4;
     money().year = 1821;
     ListOfCities::CityInfo* red = City(ColorOfTrain::Red);
@@ -115,10 +116,11 @@ TEST_F(ExpressDepartures, ABusyCityDoesNotSwallowTheExpress) {
         st->AddTaskToSpawnTrainImmidiate(ColorOfTrain::Red);
     EXPECT_EQ(Waiting(ColorOfTrain::Red), 8);
     EXPECT_EQ(TrainsOnField(), 0);
+    ASSERT_EQ(st->paramMulticolorExpress, 1);
     red->blockedCity = false;
     PlayUntil(1828, 4);
     EXPECT_GT(departures, 20);
-    EXPECT_EQ(expressYears, std::vector<int>{1821})
+    EXPECT_TRUE(expressYears.empty())
         << "expresses left in " << testing::PrintToString(expressYears);
     EXPECT_EQ(st->paramMulticolorExpress, 1);
 }
