@@ -15,7 +15,8 @@ trap '[ -n "$game" ] && kill "$game" 2>/dev/null; rm -rf "$work"; kill "${XVFB_P
 start_xvfb
 "$exe" --gallery --data-dir "$work/data" 2>"$work/stderr" &
 game=$!
-for _ in $(seq 1 100); do
+# A loaded machine may take a while to open the window: wait up to a minute.
+for _ in $(seq 1 600); do
   xwininfo -name Railwright >/dev/null 2>&1 && break
   kill -0 "$game" 2>/dev/null || { echo "FAIL: the game stopped"; cat "$work/stderr"; exit 1; }
   sleep 0.1

@@ -19,7 +19,9 @@ icon_of_window() {
   RAILWRIGHT_ASSETS=$assets "$build/railwright" --data-dir "$work/data" --frames 3000 \
     2>"$work/err" &
   game=$!
-  for _ in $(seq 1 100); do
+  # A loaded machine may take a while to open the window: wait up to a minute.
+  for _ in $(seq 1 300); do
+    kill -0 "$game" 2>/dev/null || fail "the game stopped: $(cat "$work/err")"
     id=$(xwininfo -name Railwright 2>/dev/null | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p' ||
       true)
     [ -n "$id" ] && break

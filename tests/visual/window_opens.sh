@@ -17,8 +17,10 @@ start_xvfb
 "$build/railwright" --data-dir "$data" --frames 600 &
 game=$!
 found=0
-for _ in $(seq 1 50); do
+# A loaded machine may take a while to open the window: wait up to a minute.
+for _ in $(seq 1 300); do
   if xwininfo -root -tree 2>/dev/null | grep -q '"Railwright"'; then found=1; break; fi
+  kill -0 "$game" 2>/dev/null || break
   sleep 0.2
 done
 geometry=$(xwininfo -name Railwright 2>/dev/null | grep -E 'Width|Height' | tr -s ' ' || true)
