@@ -144,8 +144,8 @@ void LevelTutorial_fast::BuildMap(startup& s) {
     };
     for (const Piece& p : kPieces)
         s.AppendRail(p.x, p.z, p.rotation, p.quarter, ListOfRails::TypeOfRails::rail);
-    AddTrain(ColorOfTrain::Yellow, ColorOfTrain::Red, 2, 0);
-    if (LocomotiveScript* loco = FirstTrain()) loco->fMaxSpeed = loco->fCurSpeed = 4;
+    if (LocomotiveScript* loco = AddTrain(ColorOfTrain::Yellow, ColorOfTrain::Red, 2, 0))
+        loco->fMaxSpeed = loco->fCurSpeed = kFirstTrainSpeed;
 }
 
 void LevelTutorial_fast::HideFeatureButtons() {
@@ -159,13 +159,15 @@ void LevelTutorial_fast::ChangeAllButtons(bool bStatus) {
     if (engine::ui::Button* repair = ButtonRepair.get()) repair->interactable = bStatus;
 }
 
-void LevelTutorial_fast::AddTrain(ColorOfTrain from, ColorOfTrain to, int32_t carriages,
-                                  int32_t type) {
+LocomotiveScript* LevelTutorial_fast::AddTrain(ColorOfTrain from, ColorOfTrain to,
+                                               int32_t carriages, int32_t type) {
     startup* s = st.get();
-    if (!s || !s->AppendTrain(from, to, carriages, type)) return;
-    auto& list = ListOfTrains::GetInstance()->listOfTrains;
-    if (!list.empty()) trains.push_back(list.back());
+    if (!s || !s->AppendTrain(from, to, carriages, type)) return nullptr;
     SoundManager::PlayGameStartTrain();
+    auto& list = ListOfTrains::GetInstance()->listOfTrains;
+    if (list.empty()) return nullptr;
+    trains.push_back(list.back());
+    return list.back().get();
 }
 
 LocomotiveScript* LevelTutorial_fast::FirstTrain() const {
@@ -231,7 +233,12 @@ void LevelTutorial_fast::OnStartStep() {
         }
         case Step::Step3WaitTrain:
             ClearAll();
-            AddTrain(ColorOfTrain::Red, ColorOfTrain::Yellow, 1, 1);
+            // This train keeps the lesson's pace, not its model's: it has to be short of the
+            // junction at (6, 5) when step 5 throws it, 5 s after it leaves (step 4's pause and
+            // two builds), or it runs onto the new curve into the first train; and past that
+            // junction before step 6 sets it back, or the first train stays shut in.
+            if (LocomotiveScript* loco = AddTrain(ColorOfTrain::Red, ColorOfTrain::Yellow, 1, 1))
+                loco->fMaxSpeed = loco->fCurSpeed = kSecondTrainSpeed;
             timeToNextStep = 1;
             o->SetTakesTaps(true);
             break;
@@ -355,7 +362,6 @@ void LevelTutorial_fast::ClickNext() {
     }
     if (step() < static_cast<int32_t>(Step::Step9TutorialFinished) + 1)
         curStep = static_cast<Step>(step() + 1);
-    if (IsStep(Step::Step7TrainHasReached) && crashedBeforeDelivery_) SkipDelivery();
 }
 
 void LevelTutorial_fast::OnClickRepair() {
@@ -579,24 +585,7 @@ bool LevelTutorial_fast::NeedRailStick(int32_t ceilx, int32_t ceilz, int32_t cei
 }
 
 void LevelTutorial_fast::OnTrainCrashed() {
-    if (IsStep(Step::Step8TrainCrashedNeedRepair)) {
-        ScheduleStep(3);
-        return;
-    }
-    // On this map the first two trains can meet at the new junction before either is
-    // delivered: waiting on for a delivery would wait for ever (no train is left), so a crash
-    // before the delivery step has opened leads to the repair lesson instead.
-    if (step() < static_cast<int32_t>(Step::Step7TrainHasReached) ||
-        (IsStep(Step::Step7TrainHasReached) && !(overlay && overlay->IsShown()))) {
-        crashedBeforeDelivery_ = true;
-        if (IsStep(Step::Step7TrainHasReached)) SkipDelivery();
-    }
-}
-
-void LevelTutorial_fast::SkipDelivery() {
-    skippedDelivery = true;
-    curStep = Step::Step8TrainCrashedNeedRepair;
-    ScheduleStep(3);
+    if (IsStep(Step::Step8TrainCrashedNeedRepair)) ScheduleStep(3);
 }
 
 void LevelTutorial_fast::OnTrainArchieved(ColorOfTrain, const std::vector<int32_t>*, ColorOfTrain) {

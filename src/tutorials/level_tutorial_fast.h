@@ -9,11 +9,12 @@
 // are switched off except the one the step asks for, and CanRailBuild allows only the cells of
 // the step.
 //
-// Trains appear only at the start and in steps 3 and 7; there is no departure clock. curStep
-// changes only in ClickNext, but for one case: a crash before the delivery step has opened
-// (the first two trains can meet at the new junction) leaves step 7 out and opens the repair
-// lesson (step 8) 3 s after the crash, or after step 6 when it came earlier, instead of
-// waiting for ever for a delivery.
+// Trains appear only at the start and in steps 3 and 7; there is no departure clock; curStep
+// changes only in ClickNext. The lesson's course rests on its trains' pace: the first (Yellow to
+// Red) creeps, and is held on the new curve between the red light and the lower switch thrown in
+// step 5, while the second (Red to Yellow) takes the bypass and is delivered (step 7); the third
+// then leaves Red and meets the first on the line to Red, the crash the repair lesson (step 8)
+// needs.
 // Between a ClickNext and the next step the game runs.
 //
 // Objects come from the references the scene holds (the rail buttons by kind and rotation, the
@@ -89,12 +90,13 @@ class LevelTutorial_fast : public LevelScript,
     engine::Ref<engine::GameObject> svetofor, switch_top, switch_bottom;
     int32_t cnt_rails = 0;
     int32_t curStick = 0;  // bit 0: the rail at (8, 7) placed; bit 1: the rail at (6, 5)
-    // A crash came before the first delivery, so step 7 was left out (see OnTrainCrashed).
-    bool skippedDelivery = false;
     // The trains the lesson made, oldest first (the first one is the set-up's).
     std::vector<engine::Ref<LocomotiveScript>> trains;
 
     static constexpr float kFirstStepDelay = 2;
+    // Top speeds (units/s) of the lesson's first two trains, whatever their models run at.
+    static constexpr float kFirstTrainSpeed = 4;
+    static constexpr float kSecondTrainSpeed = 9;
 
     LevelTutorial_fast() : LevelScript(0, 0) {}
 
@@ -159,7 +161,8 @@ class LevelTutorial_fast : public LevelScript,
     void Point(Gesture g, std::vector<int> holes);
     void AimFinger();
 
-    void AddTrain(ColorOfTrain from, ColorOfTrain to, int32_t carriages, int32_t type);
+    // The new train's locomotive, or null when the city sent none.
+    LocomotiveScript* AddTrain(ColorOfTrain from, ColorOfTrain to, int32_t carriages, int32_t type);
     LocomotiveScript* FirstTrain() const;
     engine::GameObject* StationHouse(size_t i) const;
     static Rail* RailAt(int32_t x, int32_t z, int32_t rotation, bool quarter);
@@ -168,9 +171,7 @@ class LevelTutorial_fast : public LevelScript,
     // Taps through the world reach the objects with a click checker before anything in front.
     void PreferCheckedTargets(bool on);
     void OpenStep5();
-    void SkipDelivery();
     void LeadTheWayToTheWreck();
-    bool crashedBeforeDelivery_ = false;
 };
 
 }  // namespace game

@@ -338,25 +338,52 @@ TEST_F(FirstLevelTutorial, TheWholeLessonByRealInputEndsInLevelTwo) {
     Tap(overlay()->HoleCentre(1));
     EXPECT_FALSE(overlay()->IsShown()) << State();
 
-    // Step 6, 5 s later: the lower arrow alone; a tap beside it does nothing, on it goes on.
+    // Step 6, 5 s later: the second train has taken the bypass the switches opened, while the
+    // first, slowed to 3, is shut in on the new curve between the red light and the thrown
+    // lower switch. The lower arrow alone; a tap beside it does nothing, on it goes on.
     ASSERT_TRUE(WaitStep(6, 5.2));
     EXPECT_EQ(Phrase(), "Tutorial6");
+    EXPECT_TRUE(ListOfTrains::GetInstance()->listOfCrashes.empty()) << State();
+    ASSERT_EQ(ListOfTrains::GetInstance()->listOfTrains.size(), 2u);
+    EXPECT_EQ(first->cur_rail.get(), RailAt(7, 6, 315, true));
+    EXPECT_FLOAT_EQ(first->fMaxSpeed, 3);
+    game::LocomotiveScript* second = ListOfTrains::GetInstance()->listOfTrains[1].get();
+    EXPECT_TRUE(second->cur_rail.get() == RailAt(6, 5, 315, false) ||
+                second->cur_rail.get() == RailAt(8, 5, 315, true))
+        << "the second train is on the bypass";
     ExpectHolesAt({ScreenOf(ArrowCentre(t->switch_bottom.get()))});
     Tap(ScreenOf(ArrowCentre(t->switch_top.get())));
     EXPECT_TRUE(StepShown(6));
     Tap(overlay()->HoleCentre(0));
     EXPECT_FALSE(overlay()->IsShown()) << State();
+    const auto moneyBeforeDelivery = gm.money;
 
-    // On this map the first two trains meet at the new junction before either reaches a city:
-    // no delivery comes, so the crash leads on to the repair lesson, step 7 left out.
-    ASSERT_TRUE(app.RunUntil([&] { return StepShown(8); }, 60, [this] { return State(); }));
-    EXPECT_TRUE(t->skippedDelivery);
-    EXPECT_EQ(GameMoney::GetInstance().count, 0);
+    // Step 7 when the second train reaches Yellow: a hole at Yellow's house, and a third train
+    // sent from Red to Yellow, towards the first train still on its way to Red.
+    ASSERT_TRUE(app.RunUntil([&] { return StepShown(7); }, 30, [this] { return State(); }));
+    EXPECT_EQ(Phrase(), "Tutorial7");
+    EXPECT_EQ(gm.count, 1);
+    EXPECT_EQ(gm.money, moneyBeforeDelivery + 1 + 4) << "the second train's one carriage paid";
+    EXPECT_TRUE(ListOfTrains::GetInstance()->listOfCrashes.empty()) << State();
+    EXPECT_TRUE(overlay()->TakesTaps());
+    ExpectHolesAt({ScreenOf(game::ListOfCities::GetInstance()
+                                ->GetCity(ColorOfTrain::Yellow)
+                                ->station->transform()
+                                ->position())});
+    ASSERT_EQ(ListOfTrains::GetInstance()->listOfTrains.size(), 2u) << State();
+    EXPECT_EQ(ListOfTrains::GetInstance()->listOfTrains[0].get(), first);
+    game::LocomotiveScript* third = ListOfTrains::GetInstance()->listOfTrains[1].get();
+    EXPECT_EQ(third->curRailColor, ColorOfTrain::Red);
+    EXPECT_EQ(third->m_curColor, ColorOfTrain::Yellow);
+    Tap(Vector2(640, 360));
+    EXPECT_FALSE(overlay()->IsShown()) << State();
 
-    // Step 8, 3 s after a crash: holes at the repair button and the wreck; the button opens the
-    // repair panel with the wreck and Red's button in holes; Yellow's button takes no tap; Red's
-    // calls the repair train.
+    // Step 8, 3 s after the third train meets the first: holes at the repair button and the
+    // wreck; the button opens the repair panel with the wreck and Red's button in holes;
+    // Yellow's button takes no tap; Red's calls the repair train.
+    ASSERT_TRUE(app.RunUntil([&] { return StepShown(8); }, 30, [this] { return State(); }));
     EXPECT_EQ(Phrase(), "Tutorial8");
+    EXPECT_TRUE(ListOfTrains::GetInstance()->listOfTrains.empty()) << State();
     engine::GameObject* wreck = app.scene().FindWithTag("Crash");
     ASSERT_NE(wreck, nullptr);
     ExpectHolesAt({CentreOf(scene.repairButton),
@@ -529,7 +556,10 @@ TEST_F(FirstLevelTutorial, RecordsTheLessonForTheWindowsScreenshots) {
     ASSERT_TRUE(WaitStep(6, 5.5));
     shot("6");
     Tap(overlay()->HoleCentre(0));
-    ASSERT_TRUE(app.RunUntil([&] { return StepShown(8); }, 60, [this] { return State(); }));
+    ASSERT_TRUE(app.RunUntil([&] { return StepShown(7); }, 30, [this] { return State(); }));
+    shot("7");
+    Tap(anywhere);
+    ASSERT_TRUE(app.RunUntil([&] { return StepShown(8); }, 30, [this] { return State(); }));
     shot("8");
     Tap(overlay()->HoleCentre(0));
     shot("8-repair");
