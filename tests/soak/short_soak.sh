@@ -11,7 +11,9 @@ game="$build/railwright"
 # cannot repeat, so the soak serves breaks from provider A alone.
 soak=(--headless --autoplay --autoplay-time 2100 --autoplay-level-time 45 --adverts a --print-digest)
 
-"$game" "${soak[@]}" --seed 11 --data-dir "$dir/play" --record "$dir/soak.rec" >"$dir/play.out" || {
+# A seed whose run makes every kind of gesture checked below: the player calls a repair train
+# rarely, so most seeds make none.
+"$game" "${soak[@]}" --seed 14 --data-dir "$dir/play" --record "$dir/soak.rec" >"$dir/play.out" || {
   echo "FAIL: the soak broke an invariant:"; cat "$dir/play.out"; exit 1; }
 summary=$(grep '^autoplay: ' "$dir/play.out" | head -1)
 echo "$summary"
