@@ -56,6 +56,7 @@ void BM_BusyLevelDrawn(benchmark::State& state) {
         state.counters["draw_calls"] = renderer.stats().drawCalls;
         state.counters["shadow_draw_calls"] = renderer.stats().shadowDrawCalls;
         state.counters["triangles"] = renderer.stats().triangles;
+        state.counters["shadow_map_redrawn"] = renderer.stats().shadowMapRedrawn;
     }
 }
 BENCHMARK(BM_BusyLevelDrawn)

@@ -2,8 +2,8 @@
 // What the renderer asks of a graphics device. The GL device (engine/render/gl) draws; the null
 // device does nothing at all, for runs without a window.
 //
-// A frame: BeginFrame, then per camera (optionally a shadow pass: BeginShadowPass, the casters,
-// EndShadowPass) BeginCamera and its draws, then the UI lists, EndFrame.
+// A frame: BeginFrame, then per camera (optionally shadow passes, each BeginShadowPass, the
+// casters, EndShadowPass) BeginCamera and its draws, then the UI lists, EndFrame.
 // The device keeps its own copies of meshes and textures, made or refreshed when their
 // version() differs from the one it last uploaded.
 
@@ -58,6 +58,15 @@ enum class QuadBlend : uint8_t { Alpha, Additive };
 // the view's sphere, a sixth less memory for the same shadows.
 constexpr int kShadowMapWidth = 2048, kShadowMapHeight = 1728;
 
+// A rectangle of shadow-map texels: x0 <= x < x1, y0 <= y < y1, y up from the map's first row.
+struct ShadowRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    long long area() const { return empty() ? 0 : static_cast<long long>(x1 - x0) * (y1 - y0); }
+    static ShadowRect WholeMap() { return {0, 0, kShadowMapWidth, kShadowMapHeight}; }
+    bool operator==(const ShadowRect&) const = default;
+};
+
 class RenderDevice {
   public:
     RenderDevice() : serial_(NextSerial()) {}
@@ -67,8 +76,9 @@ class RenderDevice {
     // width x height: the drawable in pixels.
     virtual void BeginFrame(int width, int height) = 0;
     virtual void Clear(const Color& color) = 0;
-    // Renders depth only, into the shadow map, seen through lightViewProjection.
-    virtual void BeginShadowPass(const Matrix4& lightViewProjection) = 0;
+    // Renders depth only, into the shadow map, seen through lightViewProjection: region is
+    // cleared and drawn, the rest of the map keeps what it holds.
+    virtual void BeginShadowPass(const Matrix4& lightViewProjection, const ShadowRect& region) = 0;
     virtual void DrawShadowCasters(const Mesh& mesh, int subMesh, const Matrix4* worlds,
                                    size_t count) = 0;
     virtual void EndShadowPass() = 0;
@@ -108,7 +118,7 @@ class NullRenderDevice final : public RenderDevice {
   public:
     void BeginFrame(int, int) override {}
     void Clear(const Color&) override {}
-    void BeginShadowPass(const Matrix4&) override {}
+    void BeginShadowPass(const Matrix4&, const ShadowRect&) override {}
     void DrawShadowCasters(const Mesh&, int, const Matrix4*, size_t) override {}
     void EndShadowPass() override {}
     void BeginCamera(const CameraParams&, const LightParams&) override {}

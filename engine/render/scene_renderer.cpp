@@ -1,7 +1,9 @@
 #include "engine/render/scene_renderer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -92,6 +94,71 @@ void ForEachRun(const std::vector<Item>& items, std::vector<Matrix4>& scratch, S
 
 Color Mul(const Color& a, const Color& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+// The texels of the shadow map that a box may cover, seen through the light's (orthographic)
+// matrix, with a texel to spare each side for rounding.
+ShadowRect MapRect(const Bounds& b, const Matrix4& lightVP) {
+    Vector2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (int k = 0; k < 8; ++k) {
+        const Vector3 corner =
+            b.center + b.extents * Vector3(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
+        const Vector2 q(lightVP * Vector4(corner, 1.0f));
+        lo = glm::min(lo, q);
+        hi = glm::max(hi, q);
+    }
+    const Vector2 size(static_cast<float>(kShadowMapWidth), static_cast<float>(kShadowMapHeight));
+    lo = glm::floor((lo * 0.5f + 0.5f) * size) - 1.0f;
+    hi = glm::ceil((hi * 0.5f + 0.5f) * size) + 1.0f;
+    lo = glm::clamp(lo, Vector2(0), size);
+    hi = glm::clamp(hi, Vector2(0), size);
+    return {static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(hi.x),
+            static_cast<int>(hi.y)};
+}
+
+bool Overlap(const ShadowRect& a, const ShadowRect& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+ShadowRect Union(const ShadowRect& a, const ShadowRect& b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+constexpr size_t kMaxShadowRegions = 4;
+
+// Adds r to the regions, joined with every region it overlaps (so no texel is drawn twice).
+void AddRegion(std::vector<ShadowRect>& regions, ShadowRect r) {
+    if (r.empty()) return;
+    for (size_t i = 0; i < regions.size();) {
+        if (Overlap(regions[i], r)) {
+            r = Union(r, regions[i]);
+            regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(i));
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    regions.push_back(r);
+}
+
+// Joins the two regions whose joint rectangle adds the fewest texels.
+void JoinCheapestPair(std::vector<ShadowRect>& regions) {
+    size_t bi = 0, bj = 1;
+    long long best = std::numeric_limits<long long>::max();
+    for (size_t i = 0; i < regions.size(); ++i)
+        for (size_t j = i + 1; j < regions.size(); ++j) {
+            const long long grow =
+                Union(regions[i], regions[j]).area() - regions[i].area() - regions[j].area();
+            if (grow < best) {
+                best = grow;
+                bi = i;
+                bj = j;
+            }
+        }
+    const ShadowRect joined = Union(regions[bi], regions[bj]);
+    regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(bj));
+    regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(bi));
+    AddRegion(regions, joined);
 }
 
 }  // namespace
@@ -205,53 +272,124 @@ bool SceneRenderer::DrawShadows(RenderDevice& device, const Camera& cam, LightPa
             if (!r->MaterialFor(s).isTransparent())
                 casters_.push_back({r->mesh.get(), s, world, nullptr, 0, Order(casters_)});
     }
+    // By caster (mesh, sub-mesh, transform): the order in which the map was drawn does not
+    // change what it holds, and this frame's list and the map's can be walked side by side.
     std::sort(casters_.begin(), casters_.end(), [](const MeshItem& a, const MeshItem& b) {
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
-        return a.subMesh != b.subMesh ? a.subMesh < b.subMesh : a.order < b.order;
+        if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
+        return a.world != b.world ? a.world < b.world : a.order < b.order;
     });
-    // Nothing under the light moved since the map was drawn (the same casters at the same
-    // places, the same light): the map is still right.
-    uint64_t key = 14695981039346656037ull;
-    auto mix = [&key](const void* data, size_t n) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < n; ++i)
-            key = (key ^ p[i]) * 1099511628211ull;
-    };
-    mix(&lightVP, sizeof lightVP);
-    for (const MeshItem& it : casters_) {
-        const uint64_t version = it.mesh->version();
-        mix(&it.mesh, sizeof it.mesh);
-        mix(&version, sizeof version);
-        mix(&it.subMesh, sizeof it.subMesh);
-        mix(it.world, sizeof *it.world);
+    current_.clear();
+    for (const MeshItem& it : casters_)
+        current_.push_back({it.mesh, it.subMesh, it.world, it.mesh->version(), *it.world,
+                            MapRect(TransformBounds(it.mesh->bounds(), *it.world), lightVP)});
+    // The map is kept while the light and the view stand still (the same light matrix) and
+    // drawn again where casters under the light moved: a moving train costs its own
+    // footprints, not the whole map.
+    const bool keep = device.serial() == shadowDevice_ && cameras_.size() == 1 &&
+                      std::memcmp(&lightVP, &drawnLightVP_, sizeof lightVP) == 0;
+    if (!keep || !FindChangedRegions()) regions_.assign(1, ShadowRect::WholeMap());
+    const bool whole = regions_.size() == 1 && regions_[0] == ShadowRect::WholeMap();
+    long long redrawn = 0;
+    for (const ShadowRect& region : regions_) {
+        DrawShadowRegion(device, lightVP, region, whole);
+        redrawn += region.area();
     }
-    const bool reuse =
-        key == shadowKey_ && device.serial() == shadowDevice_ && cameras_.size() == 1;
-    shadowKey_ = key;
+    stats_.shadowMapReused = regions_.empty();
+    stats_.shadowMapRedrawn =
+        static_cast<double>(redrawn) / static_cast<double>(ShadowRect::WholeMap().area());
+    drawn_.swap(current_);
+    drawnLightVP_ = lightVP;
     shadowDevice_ = device.serial();
-    if (reuse) {
-        stats_.shadowMapReused = true;
-    } else {
-        device.BeginShadowPass(lightVP);
-        ForEachRun(
-            casters_, instanceScratch_,
-            [](const MeshItem& a, const MeshItem& b) {
-                return a.mesh == b.mesh && a.subMesh == b.subMesh;
-            },
-            [&](const MeshItem& it, const std::vector<Matrix4>& worlds) {
-                device.DrawShadowCasters(*it.mesh, it.subMesh, worlds.data(), worlds.size());
-                ++stats_.drawCalls;
-                ++stats_.shadowDrawCalls;
-                stats_.triangles += static_cast<int>(it.mesh->GetSubMesh(it.subMesh).indexCount /
-                                                     3 * worlds.size());
-            });
-        device.EndShadowPass();
-    }
     light.shadows = true;
     light.shadowMatrix = lightVP;
     light.shadowStrength = Clamp01(RenderSettings::shadowStrength);
     light.shadowTexel = texel;
     return true;
+}
+
+bool SceneRenderer::FindChangedRegions() {
+    regions_.clear();
+    auto key = [](const DrawnCaster& c) { return std::tie(c.mesh, c.subMesh, c.world); };
+    auto same = [](const DrawnCaster& a, const DrawnCaster& b) {
+        return a.version == b.version && a.matrix == b.matrix && a.rect == b.rect;
+    };
+    size_t i = 0, j = 0;
+    while (i < drawn_.size() || j < current_.size()) {
+        if (j == current_.size() || (i < drawn_.size() && key(drawn_[i]) < key(current_[j]))) {
+            AddRegion(regions_, drawn_[i++].rect);  // gone
+        } else if (i == drawn_.size() || key(current_[j]) < key(drawn_[i])) {
+            AddRegion(regions_, current_[j++].rect);  // new
+        } else {
+            if (!same(drawn_[i], current_[j])) {
+                AddRegion(regions_, drawn_[i].rect);
+                AddRegion(regions_, current_[j].rect);
+            }
+            ++i;
+            ++j;
+        }
+    }
+    // A few regions at most: each is a pass of its own that draws every caster touching it,
+    // so fewer and larger ones while the pieces would take more draw calls or triangles than
+    // one whole pass.
+    while (regions_.size() > kMaxShadowRegions)
+        JoinCheapestPair(regions_);
+    const ShadowCost whole = CostOf(ShadowRect::WholeMap(), true);
+    for (;;) {
+        ShadowCost parts;
+        for (const ShadowRect& r : regions_) {
+            const ShadowCost c = CostOf(r, false);
+            parts.drawCalls += c.drawCalls;
+            parts.triangles += c.triangles;
+        }
+        if (regions_.size() <= 1 ||
+            (parts.drawCalls <= whole.drawCalls && parts.triangles <= whole.triangles))
+            break;
+        JoinCheapestPair(regions_);
+    }
+    long long area = 0;
+    for (const ShadowRect& r : regions_)
+        area += r.area();
+    // Past half the map, one whole pass costs less than the pieces.
+    return area * 2 <= ShadowRect::WholeMap().area();
+}
+
+template <class Draw>
+void SceneRenderer::ForEachShadowRun(const ShadowRect& region, bool whole, Draw draw) {
+    for (size_t i = 0; i < current_.size();) {
+        instanceScratch_.clear();
+        size_t j = i;
+        for (; j < current_.size() && current_[j].mesh == current_[i].mesh &&
+               current_[j].subMesh == current_[i].subMesh;
+             ++j)
+            if (whole || Overlap(current_[j].rect, region))
+                instanceScratch_.push_back(current_[j].matrix);
+        if (!instanceScratch_.empty()) draw(*current_[i].mesh, current_[i].subMesh);
+        i = j;
+    }
+}
+
+SceneRenderer::ShadowCost SceneRenderer::CostOf(const ShadowRect& region, bool whole) {
+    ShadowCost cost;
+    ForEachShadowRun(region, whole, [&](const Mesh& mesh, int subMesh) {
+        ++cost.drawCalls;
+        cost.triangles += static_cast<long long>(mesh.GetSubMesh(subMesh).indexCount / 3) *
+                          static_cast<long long>(instanceScratch_.size());
+    });
+    return cost;
+}
+
+void SceneRenderer::DrawShadowRegion(RenderDevice& device, const Matrix4& lightVP,
+                                     const ShadowRect& region, bool whole) {
+    device.BeginShadowPass(lightVP, region);
+    ForEachShadowRun(region, whole, [&](const Mesh& mesh, int subMesh) {
+        device.DrawShadowCasters(mesh, subMesh, instanceScratch_.data(), instanceScratch_.size());
+        ++stats_.drawCalls;
+        ++stats_.shadowDrawCalls;
+        stats_.triangles +=
+            static_cast<int>(mesh.GetSubMesh(subMesh).indexCount / 3 * instanceScratch_.size());
+    });
+    device.EndShadowPass();
 }
 
 void SceneRenderer::DrawCamera(RenderDevice& device, const Camera& cam) {

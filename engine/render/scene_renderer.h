@@ -25,6 +25,7 @@ struct RenderStats {
     int triangles = 0;
     int culled = 0;                // mesh draws skipped as outside every camera's view
     bool shadowMapReused = false;  // the last frame's shadow map was still right
+    double shadowMapRedrawn = 0;   // share of the map's texels drawn again (0 when reused)
 };
 
 class SceneRenderer {
@@ -54,9 +55,35 @@ class SceneRenderer {
     void CollectTerrains();
     void DrawQuads(RenderDevice& device, const Camera& cam);
 
+    // A caster as it was drawn into the shadow map, and the texels it may cover there.
+    struct DrawnCaster {
+        const Mesh* mesh;
+        int subMesh;
+        const Matrix4* world;
+        uint64_t version;
+        Matrix4 matrix;
+        ShadowRect rect;
+    };
+    // The parts of the map that must be drawn again: where the casters that moved, changed,
+    // came or went were and are. False when the whole map has to be drawn.
+    bool FindChangedRegions();
+    struct ShadowCost {
+        int drawCalls = 0;
+        long long triangles = 0;
+    };
+    // Hands draw(mesh, subMesh) each run of one caster mesh that touches region (every run
+    // when whole), with the world matrices of its copies that do in instanceScratch_.
+    template <class Draw>
+    void ForEachShadowRun(const ShadowRect& region, bool whole, Draw draw);
+    ShadowCost CostOf(const ShadowRect& region, bool whole);
+    void DrawShadowRegion(RenderDevice& device, const Matrix4& lightVP, const ShadowRect& region,
+                          bool whole);
+
     RenderStats stats_;
-    uint64_t shadowKey_ = 0;     // what the shadow map last drawn shows
-    uint64_t shadowDevice_ = 0;  // serial of the device that holds it
+    uint64_t shadowDevice_ = 0;  // serial of the device that holds the map last drawn
+    Matrix4 drawnLightVP_{0.0f};
+    std::vector<DrawnCaster> drawn_, current_;  // the map's casters; this frame's
+    std::vector<ShadowRect> regions_;
     std::vector<MeshItem> opaque_, transparent_, casters_;
     std::vector<Matrix4> instanceScratch_;
     std::vector<QuadItem> quadItems_;

@@ -541,11 +541,17 @@ void GlRenderDevice::Instances(const Matrix4* worlds, size_t count) {
                  GL_STREAM_DRAW);
 }
 
-void GlRenderDevice::BeginShadowPass(const Matrix4& lightViewProjection) {
+void GlRenderDevice::BeginShadowPass(const Matrix4& lightViewProjection, const ShadowRect& region) {
     if (!shadowFbo_ || !error_.empty()) return;
     if (!Get(shadow_, static_cast<int>(ShaderKind::Shadow), "")) return;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, kShadowMapWidth, kShadowMapHeight);
+    // The scissor limits the clear and the drawing alike; the texels it lets through come out
+    // as a whole map's drawing would make them.
+    if (!(region == ShadowRect::WholeMap())) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0);
+    }
     SetDepthWrite(true);
     glClear(GL_DEPTH_BUFFER_BIT);
     SetBlend(0);
@@ -575,6 +581,7 @@ void GlRenderDevice::DrawShadowCasters(const Mesh& mesh, int subMesh, const Matr
 
 void GlRenderDevice::EndShadowPass() {
     if (!shadowFbo_ || !error_.empty()) return;
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);

@@ -32,7 +32,7 @@ class GlRenderDevice final : public RenderDevice {
 
     void BeginFrame(int width, int height) override;
     void Clear(const Color& color) override;
-    void BeginShadowPass(const Matrix4& lightViewProjection) override;
+    void BeginShadowPass(const Matrix4& lightViewProjection, const ShadowRect& region) override;
     void DrawShadowCasters(const Mesh& mesh, int subMesh, const Matrix4* worlds,
                            size_t count) override;
     void EndShadowPass() override;

@@ -100,13 +100,14 @@ layout(location = 0) out vec4 oColor;
 float Sunlight(vec3 push) {
     vec3 p = vShadowPos + push;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // Five taps of the hardware's filtered comparison: soft, gentle edges.
+    // Three taps of the hardware's filtered comparison, 1.13 texels from the point and a third
+    // of a turn apart: they spread the edge as far as five (the point and its four diagonal
+    // neighbours, weighted 0.36 and 0.16 each) did, so it stays as soft, for three fifths of
+    // the lookups.
     vec2 t = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float lit = texture(uShadowMap, p) * 0.36
-              + texture(uShadowMap, vec3(p.xy + vec2(t.x, t.y), p.z)) * 0.16
-              + texture(uShadowMap, vec3(p.xy + vec2(-t.x, t.y), p.z)) * 0.16
-              + texture(uShadowMap, vec3(p.xy + vec2(t.x, -t.y), p.z)) * 0.16
-              + texture(uShadowMap, vec3(p.xy + vec2(-t.x, -t.y), p.z)) * 0.16;
+    float lit = (texture(uShadowMap, vec3(p.xy + vec2(0.0, 1.13) * t, p.z))
+               + texture(uShadowMap, vec3(p.xy + vec2(0.979, -0.565) * t, p.z))
+               + texture(uShadowMap, vec3(p.xy + vec2(-0.979, -0.565) * t, p.z))) * (1.0 / 3.0);
     return 1.0 - uShadow.y * (1.0 - lit);
 }
 #endif

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,7 +37,9 @@ class RecordingDevice : public RenderDevice {
 
     void BeginFrame(int, int) override { calls.clear(); }
     void Clear(const Color&) override {}
-    void BeginShadowPass(const Matrix4&) override { calls.push_back({"shadow pass"}); }
+    void BeginShadowPass(const Matrix4&, const ShadowRect&) override {
+        calls.push_back({"shadow pass"});
+    }
     void DrawShadowCasters(const Mesh&, int, const Matrix4* w, size_t n) override {
         calls.push_back({"caster", nullptr, Vector3(w[0][3]), n});
     }
@@ -279,6 +284,137 @@ TEST(SceneRenderer, TheShadowMapIsReusedWhileNothingUnderTheLightMoves) {
     RecordingDevice other;
     r.Render(other, 640, 360);
     EXPECT_EQ(other.Count("shadow pass"), 1);
+}
+
+// Stands in for the GL device's shadow map, whole texels at a time: a caster covers the
+// texels of its vertices' rectangle in the map at its nearest depth, within the pass's region;
+// a pass clears its region first and leaves the rest as it was.
+class ShadowMapDevice : public RecordingDevice {
+  public:
+    std::vector<float> map =
+        std::vector<float>(static_cast<size_t>(kShadowMapWidth) * kShadowMapHeight, 1.0f);
+    std::vector<ShadowRect> regions;  // this frame's passes
+
+    void BeginFrame(int w, int h) override {
+        RecordingDevice::BeginFrame(w, h);
+        regions.clear();
+    }
+    void BeginShadowPass(const Matrix4& vp, const ShadowRect& r) override {
+        RecordingDevice::BeginShadowPass(vp, r);
+        vp_ = vp;
+        region_ = r;
+        regions.push_back(r);
+        Fill(r, 1.0f, false);
+    }
+    void DrawShadowCasters(const Mesh& mesh, int sub, const Matrix4* w, size_t n) override {
+        RecordingDevice::DrawShadowCasters(mesh, sub, w, n);
+        const Vector2 size(kShadowMapWidth, kShadowMapHeight);
+        for (size_t i = 0; i < n; ++i) {
+            Vector2 lo(1e9f), hi(-1e9f);
+            float nearest = 1;
+            for (const Vector3& v : mesh.vertices) {
+                const Vector3 q(vp_ * w[i] * Vector4(v, 1.0f));
+                const Vector2 t = (Vector2(q) * 0.5f + 0.5f) * size;
+                lo = glm::min(lo, t);
+                hi = glm::max(hi, t);
+                nearest = std::min(nearest, q.z * 0.5f + 0.5f);
+            }
+            const ShadowRect cover{
+                static_cast<int>(std::floor(lo.x)), static_cast<int>(std::floor(lo.y)),
+                static_cast<int>(std::ceil(hi.x)), static_cast<int>(std::ceil(hi.y))};
+            Fill({std::max(cover.x0, region_.x0), std::max(cover.y0, region_.y0),
+                  std::min(cover.x1, region_.x1), std::min(cover.y1, region_.y1)},
+                 nearest, true);
+        }
+    }
+
+  private:
+    void Fill(const ShadowRect& r, float depth, bool keepNearer) {
+        for (int y = std::max(r.y0, 0); y < std::min(r.y1, kShadowMapHeight); ++y)
+            for (int x = std::max(r.x0, 0); x < std::min(r.x1, kShadowMapWidth); ++x) {
+                float& d = map[static_cast<size_t>(y) * kShadowMapWidth + static_cast<size_t>(x)];
+                d = keepNearer ? std::min(d, depth) : depth;
+            }
+    }
+    Matrix4 vp_{1.0f};
+    ShadowRect region_;
+};
+
+// While the light and the view stand still, the map is drawn again only where casters moved,
+// changed, came or went; what it then holds is what drawing the whole map would give. The
+// ground under everything is the caster that a partial redraw must not leave out.
+TEST(SceneRenderer, RedrawingPartsOfTheShadowMapGivesWhatAWholeRedrawWould) {
+    TestApp app;
+    Scene& s = app.scene();
+    LookAlongZ(s);
+    s.CreateObject("sun")->AddComponent<Light>()->transform()->SetEulerAngles({50, 30, 0});
+    auto mat = std::make_shared<Material>();
+    GameObject* ground = s.CreateObject("ground");
+    ground->transform()->SetPosition({0, -3, 30});
+    MeshBuilder gb;
+    gb.Box({0, 0, 0}, {60, 1, 60});
+    ground->AddComponent<MeshRenderer>(gb.Build(), mat);
+    GameObject* mover = Put(s, {-4, 0, 20}, mat);
+    GameObject* leaver = Put(s, {6, 1, 30}, mat);
+    GameObject* grower = Put(s, {0, 0, 40}, mat);
+    Put(s, {-3, 0.5f, 21}, mat);  // stays, next to the mover
+    app.Frames(1);
+    ShadowMapDevice dev;
+    SceneRenderer r;
+    r.Render(dev, 640, 360);
+    ASSERT_EQ(dev.regions.size(), 1u);
+    EXPECT_EQ(dev.regions[0], ShadowRect::WholeMap());
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"a small step",
+         [&] {
+             mover->transform()->SetPosition({-3.6f, 0, 20.2f});
+         }},
+        {"a jump across the view",
+         [&] {
+             mover->transform()->SetPosition({8, 0, 45});
+         }},
+        {"a turn",
+         [&] {
+             mover->transform()->SetEulerAngles({0, 40, 0});
+         }},
+        {"one goes", [&] { leaver->SetActive(false); }},
+        {"one comes",
+         [&] {
+             Put(s, {-8, 2, 35}, mat);
+         }},
+        {"a mesh grows",
+         [&] {
+             Mesh& m = *grower->GetComponent<MeshRenderer>()->mesh;
+             for (Vector3& v : m.vertices)
+                 v.y *= 4;
+             m.RecalculateBounds();
+             m.MarkChanged();
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        app.Frames(1);
+        r.Render(dev, 640, 360);
+        ASSERT_FALSE(dev.regions.empty());
+        for (const ShadowRect& region : dev.regions)
+            EXPECT_LT(region.area() * 4, ShadowRect::WholeMap().area());
+        ShadowMapDevice whole;
+        SceneRenderer fresh;
+        fresh.Render(whole, 640, 360);
+        size_t differ = 0;
+        for (size_t i = 0; i < dev.map.size(); ++i)
+            differ += dev.map[i] != whole.map[i];
+        EXPECT_EQ(differ, 0u);
+    }
+    r.Render(dev, 640, 360);
+    EXPECT_TRUE(dev.regions.empty());
+    EXPECT_TRUE(r.stats().shadowMapReused);
 }
 
 // The shadow map holds the whole shadowed part of the view as the sun sees it. For the level's
