@@ -1,6 +1,9 @@
 #include "prefabs/train_models.h"
 
+#include <array>
 #include <cmath>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 #include "engine/render/mesh_builder.h"
@@ -784,10 +787,23 @@ void RingSegmentXY(MeshBuilder& mb, float r0, float r1, float a0, float a1, floa
 
 }  // namespace
 
+namespace {
+// Each model is built on its first use: a level shows a few of the twenty, and every one built
+// holds its vertex arrays for the rest of the run.
+template <size_t N>
+const VehicleMesh& BuiltOnce(VehicleMesh (*const (&builders)[N])(), int index) {
+    static std::array<std::once_flag, N> once;
+    static std::array<std::optional<VehicleMesh>, N> meshes;
+    const auto i = static_cast<size_t>(index < 0 || index >= static_cast<int>(N) ? 0 : index);
+    std::call_once(once[i], [&] { meshes[i].emplace(builders[i]()); });
+    return *meshes[i];
+}
+}  // namespace
+
 const VehicleMesh& Locomotive(int type) {
-    static const VehicleMesh meshes[6] = {BuildLoco0(), BuildLoco1(), BuildLoco2(),
-                                          BuildLoco3(), BuildLoco4(), BuildLoco5()};
-    return meshes[type < 0 || type > 5 ? 0 : type];
+    static VehicleMesh (*const builders[])() = {BuildLoco0, BuildLoco1, BuildLoco2,
+                                                BuildLoco3, BuildLoco4, BuildLoco5};
+    return BuiltOnce(builders, type);
 }
 
 const VehicleMesh& RepairLocomotive() {
@@ -796,11 +812,10 @@ const VehicleMesh& RepairLocomotive() {
 }
 
 const VehicleMesh& Carriage(int index) {
-    static const VehicleMesh meshes[14] = {BuildCar0(),  BuildCar1(), BuildCar2(),  BuildCar3(),
-                                           BuildCar4(),  BuildCar5(), BuildCar6(),  BuildCar7(),
-                                           BuildCar8(),  BuildCar9(), BuildCar10(), BuildCar11(),
-                                           BuildCar12(), BuildCar13()};
-    return meshes[index < 0 || index > 13 ? 0 : index];
+    static VehicleMesh (*const builders[])() = {
+        BuildCar0, BuildCar1, BuildCar2, BuildCar3,  BuildCar4,  BuildCar5,  BuildCar6,
+        BuildCar7, BuildCar8, BuildCar9, BuildCar10, BuildCar11, BuildCar12, BuildCar13};
+    return BuiltOnce(builders, index);
 }
 
 std::shared_ptr<engine::Mesh> SymbolPlate() {
