@@ -21,8 +21,9 @@ namespace {
 
 struct Bookkeeping {
     std::mutex mutex;
-    std::set<std::string> protectedFiles;  // damaged, could not be moved aside
-    std::map<std::string, bool> failing;   // the last write of the file failed (and was said)
+    std::set<std::string> protectedFiles;        // damaged, could not be moved aside
+    std::map<std::string, bool> failing;         // the last write of the file failed (and was said)
+    std::map<std::string, bool> failingRemoval;  // the last removal failed (and was said)
 };
 // Never destroyed: the writer thread's last writes at exit still report through it.
 Bookkeeping& Books() {
@@ -94,16 +95,29 @@ void KeepBackup(const std::string& path) {
     if (auto bytes = ReadFileBytes(path)) WriteFileAtomic(bak, *bytes);
 }
 
-void ReportWrite(const std::string& path, const FileResult& r) {
+// Says a failed change of a file once, and once more when that change works again.
+void Report(std::map<std::string, bool> Bookkeeping::*which, const std::string& path,
+            const FileResult& r, const std::string& failedLine, const std::string& againLine) {
     Bookkeeping& b = Books();
     std::lock_guard lock(b.mutex);
-    bool& failing = b.failing[path];
+    bool& failing = (b.*which)[path];
     if (!r.ok && !failing) {
-        Say("not saved: " + r.error + " (said once; saving it goes on being tried)");
+        Say(failedLine);
     } else if (r.ok && failing) {
-        Say("saved " + path + " again");
+        Say(againLine);
     }
     failing = !r.ok;
+}
+
+void ReportWrite(const std::string& path, const FileResult& r) {
+    Report(&Bookkeeping::failing, path, r,
+           "not saved: " + r.error + " (said once; saving it goes on being tried)",
+           "saved " + path + " again");
+}
+
+void ReportRemoval(const std::string& path, const FileResult& r) {
+    Report(&Bookkeeping::failingRemoval, path, r, "not deleted: " + r.error + " (said once)",
+           "deleted " + path + " after all");
 }
 
 }  // namespace
@@ -153,9 +167,14 @@ DataFileRead ReadDataFile(const std::string& path, const DataFileCheck& check, s
 FileResult RemoveDataFile(const std::string& path) {
     FileResult r{true, {}};
     for (const std::string& p : {path, BackupPath(path)}) {
-        if (::unlink(p.c_str()) != 0 && errno != ENOENT && r.ok)
-            r = {false, "cannot remove " + p + ": " + std::strerror(errno)};
+        if (::unlink(p.c_str()) == 0 || errno == ENOENT) continue;
+        const int err = errno;
+        // A read-only file system refuses even names that are not there: nothing was kept.
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0 && errno == ENOENT) continue;
+        if (r.ok) r = {false, "cannot remove " + p + ": " + std::strerror(err)};
     }
+    ReportRemoval(path, r);
     return r;
 }
 
@@ -214,6 +233,7 @@ void ResetDataFilesForTests() {
     std::lock_guard lock(Books().mutex);
     Books().protectedFiles.clear();
     Books().failing.clear();
+    Books().failingRemoval.clear();
 }
 
 }  // namespace engine

@@ -11,8 +11,8 @@
 //   missing). When the file cannot even be moved aside it is left alone and never overwritten in
 //   this run. Only a missing file (or an empty one with no backup) means starting afresh.
 // - Every problem is said once, in one line on stderr, and what it says is what happened. A file
-//   that cannot be written is reported at its first failure and again when saving it works once
-//   more, not at every attempt.
+//   that cannot be written (or deleted) is reported at its first failure and again when saving
+//   (deleting) it works once more, not at every attempt.
 //
 // Both calls block on the disk and may run on any thread, one call per file at a time; they share
 // nothing but their own locked bookkeeping. The game saves through data_writer.h, whose thread
@@ -60,7 +60,8 @@ inline FileResult WriteDataFile(const std::string& path, const std::string& text
 }
 
 // Deletes a data file that the game no longer needs (a finished level's save) together with its
-// backup, so that no older generation is taken for it later. A missing file is not an error.
+// backup, so that no older generation is taken for it later. A missing file is not an error; a
+// failure is said like a failed write (once until a removal of that file works again).
 FileResult RemoveDataFile(const std::string& path);
 
 // The names next to a data file.

@@ -15,6 +15,7 @@
 #include <random>
 #include <thread>
 
+#include "engine/core/data_writer.h"
 #include "support/test_app.h"
 
 using namespace engine;
@@ -133,6 +134,35 @@ TEST(DataFile, ARemovedFileTakesItsBackupWithIt) {
     });
     said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(r.state, DataFileState::Damaged) << said;
+}
+
+TEST(DataFile, AFailedRemovalIsSaidOnceAndOnceMoreWhenItWorks) {
+    ResetDataFilesForTests();
+    TempDir dir;
+    const std::string path = dir.File("save_level.dat");
+    // A folder in the file's place cannot be unlinked, not even by root.
+    std::filesystem::create_directory(path);
+    ASSERT_TRUE(WriteDataFile(BackupPath(path), Payload('A')).ok);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(RemoveDataFile(path).ok);
+    for (int i = 0; i < 3; ++i) {
+        RemoveDataFileLater(path);
+        FlushDataFiles();  // each one tried on the writer thread, not merged into one
+    }
+    EXPECT_FALSE(RemoveDataFile(path).ok);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said,
+              "railwright: not deleted: cannot remove " + path + ": Is a directory (said once)\n");
+    EXPECT_FALSE(FileExists(BackupPath(path))) << "the backup goes even when the file stays";
+
+    std::filesystem::remove(path);
+    testing::internal::CaptureStderr();
+    RemoveDataFileLater(path);
+    FlushDataFiles();
+    EXPECT_TRUE(RemoveDataFile(path).ok);
+    said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "railwright: deleted " + path + " after all\n");
+    ResetDataFilesForTests();
 }
 
 TEST(DataFile, StaleTemporaryFilesAreRecognisedByName) {
