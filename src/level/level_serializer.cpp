@@ -1,8 +1,11 @@
 #include "level/level_serializer.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <tuple>
 
 #include "engine/core/application.h"
 #include "engine/core/atomic_file.h"
@@ -28,6 +31,34 @@ namespace game {
 namespace {
 
 constexpr float kMinSecondsToDeparture = 0.5f;
+
+// Which file a path names, as the file system tells it: a file replaced, rewritten or made anew
+// has another stamp.
+using FileStamp = std::tuple<dev_t, ino_t, off_t, long, long, long, long>;
+std::optional<FileStamp> Stamp(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
+    return FileStamp{st.st_dev,          st.st_ino,         st.st_size,        st.st_mtim.tv_sec,
+                     st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+}
+
+// The level save this run is done with, which it never resumes again: the one it resumed (left
+// on disk until a newer save replaces it or the level ends, so that a failed save or a kill
+// loses nothing) or one whose deletion failed. A newer file counts again.
+std::optional<FileStamp> g_doneWith;
+bool g_deletionAsked = false;
+
+// Whether the file at path may be resumed: what the writer had queued is on disk, and the file
+// there is not the one this run is done with.
+bool NotDoneWith(const std::string& path) {
+    engine::FlushDataFiles();
+    if (g_deletionAsked) {
+        g_deletionAsked = false;
+        // The deletion failed (the file layer has said so): what stayed is done with all the same.
+        if (!engine::FlushDataFile(path)) g_doneWith = Stamp(path);
+    }
+    return !g_doneWith || Stamp(path) != g_doneWith;
+}
 
 // Takes back everything a restore built so far: the registries' entries, the counters and the
 // objects made since `firstObject`, so that the level script prepares a fresh level.
@@ -157,14 +188,17 @@ std::optional<LevelSerializer::Serial> LevelSerializer::GetSerial(const startup&
 bool LevelSerializer::Serialize(startup& st) {
     std::optional<Serial> s = GetSerial(st);
     if (!s) return false;
+    // The level is still being played: whatever save of it is on disk, this one or (should this
+    // one fail) the one it was resumed from, is its save again.
+    g_doneWith.reset();
+    g_deletionAsked = false;
     // A failure is said by the file layer, once until saving works again.
     return nrbf::SaveFile(destination(), LevelSaveToDocument(*s)).ok();
 }
 
 bool LevelSerializer::UnSerialize(startup& st) {
     const std::string path = destination();
-    engine::FlushDataFiles();
-    if (!engine::FileExists(path)) return false;
+    if (!NotDoneWith(path) || !engine::FileExists(path)) return false;
     // Only into an empty level, as at the level start: a refused restore clears the registries.
     if (ListOfCities::maxExistingCity != 0 || !ListOfRails::GetInstance()->railsQuarter.empty() ||
         !ListOfRails::GetInstance()->railsStraight.empty() ||
@@ -186,10 +220,12 @@ bool LevelSerializer::UnSerialize(startup& st) {
     if (file.state == engine::DataFileState::Missing ||
         file.state == engine::DataFileState::Damaged || !read)
         return false;
-    // A save is used once; its backup goes with it, so that it never comes back.
-    RemoveLevelSave();
-    if (read->cityInfo.empty()) return false;
+    if (read->cityInfo.empty()) {
+        RemoveLevelSave();
+        return false;
+    }
     if (!Rebuild(st, *read)) {
+        RemoveLevelSave();
         const std::string bad = engine::BadPath(path);
         if (auto bytes = nrbf::Write(LevelSaveToDocument(*read)))
             engine::WriteFileAtomic(bad, *bytes);
@@ -199,15 +235,18 @@ bool LevelSerializer::UnSerialize(startup& st) {
                      path.c_str(), bad.c_str());
         return false;
     }
+    // A save is used once; the file stays until the level leaves a newer one or ends.
+    g_doneWith = Stamp(path);
     return true;
 }
 
 void LevelSerializer::RemoveLevelSave() {
     engine::RemoveDataFileLater(destination());
+    g_deletionAsked = true;
 }
 
 bool LevelSerializer::isExist() {
-    engine::FlushDataFiles();
+    if (!NotDoneWith(destination())) return false;
     std::error_code ec;
     const auto size = std::filesystem::file_size(destination(), ec);
     return !ec && size > 0;

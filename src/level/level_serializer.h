@@ -1,7 +1,9 @@
 #pragma once
 // The level save "save_level.dat": one Serial record holds the whole running level, written
-// when the player leaves a level (quit, background, hangar) and rebuilt, then deleted, when the
-// level scene next starts. Positions are world coordinates, angles world Euler angles in
+// when the player leaves a level (quit, background, hangar) and rebuilt when the level scene
+// next starts. A save is used once, but the file stays on disk until the level leaves a newer
+// one or ends (won, restarted, given up): a save that fails then, or a killed game, still finds
+// the level where it was last saved. Positions are world coordinates, angles world Euler angles in
 // degrees. A piece is named by its piece code: its registry key (rotation * 1000 + ceilx * 10 +
 // ceilz), plus 1,000,000 for a quarter piece.
 //
@@ -107,12 +109,14 @@ class LevelSerializer {
     // has no goal or the file could not be written.
     static bool Serialize(startup& st);
     // At the level start, before the level script: rebuilds the saved level (or its whole
-    // backup) and deletes the file and the backup. False when there was none, it was refused
-    // (kept as .bad) or held no city, and (file untouched) when the level is not empty.
+    // backup). The file is then done with: this run never resumes it again (nor one whose
+    // deletion failed), only a newer save. False when there was none or only one done with, it
+    // was refused (kept as .bad) or held no city (both deleted), and (file untouched) when the
+    // level is not empty.
     static bool UnSerialize(startup& st);
-    // Deletes the file and its backup.
+    // Deletes the file and its backup; this run never resumes it, even if the deletion fails.
     static void RemoveLevelSave();
-    // The file exists and is not empty.
+    // A level save that this run may resume exists and is not empty.
     static bool isExist();
 };
 

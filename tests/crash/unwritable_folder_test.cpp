@@ -77,7 +77,7 @@ TEST_P(UnwritableFolder, KeepsEveryOldFileAndSaysEachFailureOnce) {
     // progress, and the restarted level posts its score).
     std::ofstream(rec) << crash_testing::SavingRecording(crash_testing::PauseMenuLayout(), 600, 60);
     // The unwritable run resumes the level the old run left (a fresh start with --level would
-    // delete its save first, and a read-only folder would keep it).
+    // not resume it).
     const std::vector<std::string> args = {"--headless", "--replay",  rec,   "--scene",
                                            "scene2",     "--adverts", "none"};
 
@@ -106,8 +106,8 @@ TEST_P(UnwritableFolder, KeepsEveryOldFileAndSaysEachFailureOnce) {
     ASSERT_EQ(std::system(command.c_str()), 0) << engine::ReadFileText(err).value_or("");
 
     const std::string said = engine::ReadFileText(err).value_or("");
-    // The level's own save is deleted when the level resumes from it (and on a restart), which a
-    // full disk allows; a read-only folder keeps it.
+    // The level's own save is deleted on a restart, which a full disk allows; a read-only folder
+    // keeps it (and says once that it cannot delete it).
     auto after = Files(out);
     for (const auto& [name, bytes] : before) {
         if (mode == "full" && name.starts_with("save_level.dat") && !after.count(name)) continue;

@@ -2,11 +2,15 @@
 // it was after the scene starts anew; the departure clock; a save is used once; which ways out of
 // a level write or delete the file; and damaged files, which start the level afresh.
 
+#include <sys/mount.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -267,7 +271,7 @@ TEST_F(LevelSave, ABusyLevelComesBackExactlyAsItWasLeft) {
     Reload();
     if (HasFatalFailure()) return;
     EXPECT_TRUE(st()->bHasSave);
-    EXPECT_FALSE(OnDisk(SavePath())) << "a save is used once";
+    EXPECT_FALSE(LevelSerializer::isExist()) << "a save is used once";
     EXPECT_FALSE(OnDisk(BadPath()));
     ExpectSameSerial(before, after);
     EXPECT_EQ(statesBefore, statesAfter);
@@ -364,6 +368,82 @@ TEST_F(LevelSave, ASaveIsUsedOnceAndLevelOneNeverRestoresButDeletesIt) {
         << "the first level never restores it, and its lesson deletes it";
 }
 
+TEST_F(LevelSave, AResumedLevelKeepsItsSaveUntilANewerOneIsOnDiskOrTheLevelEnds) {
+    st()->AppendRail(3, 4, 315, false, ListOfRails::TypeOfRails::rail);
+    ASSERT_TRUE(LevelSerializer::Serialize(*st()));
+    engine::FlushDataFiles();
+    const auto resumedFrom = engine::ReadFileBytes(SavePath());
+    ASSERT_TRUE(resumedFrom);
+    Reload();
+    ASSERT_TRUE(st()->bHasSave);
+    EXPECT_FALSE(LevelSerializer::isExist()) << "used once";
+    EXPECT_EQ(engine::ReadFileBytes(SavePath()), resumedFrom) << "kept while the level runs";
+
+    // Quitting on a full disk: the new save fails, and the one the level came from is still its
+    // save (a killed game finds the same).
+    st()->AppendRail(5, 4, 315, false, ListOfRails::TypeOfRails::rail);
+    engine::SetAtomicWriteFailAfterForTests(0);
+    testing::internal::CaptureStderr();
+    app.scene().BroadcastApplicationQuit();
+    engine::FlushDataFiles();
+    engine::SetAtomicWriteFailAfterForTests(-1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("not saved"), std::string::npos) << said;
+    EXPECT_EQ(engine::ReadFileBytes(SavePath()), resumedFrom);
+    EXPECT_TRUE(LevelSerializer::isExist()) << "the hangar leads back into the level";
+
+    // A save that works replaces it; the restart ends the level, and nothing of it comes back.
+    testing::internal::CaptureStderr();
+    LevelSerializer::Serialize(*st());
+    engine::FlushDataFiles();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("saved " + SavePath() + " again"),
+              std::string::npos);
+    EXPECT_NE(engine::ReadFileBytes(SavePath()), resumedFrom);
+    scene.controller->ProcessRestartLevel(false);
+    Reload();
+    EXPECT_FALSE(st()->bHasSave);
+    EXPECT_EQ(Piece(3, 4, 315, false), nullptr);
+    EXPECT_FALSE(OnDisk(SavePath()));
+    EXPECT_FALSE(OnDisk(SavePath() + ".bak"));
+}
+
+// A data folder that turns read-only under the running game: a small memory file system of the
+// test's own (mounting needs root; elsewhere the test skips).
+TEST_F(LevelSave, ASaveThatCannotBeDeletedIsSaidOnceAndNeverResumed) {
+    const std::string dir = app.data.path();
+    if (::mount("railwright-test", dir.c_str(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno) << ")";
+    struct Unmount {
+        std::string dir;
+        ~Unmount() { ::umount2(dir.c_str(), MNT_DETACH); }
+    } unmount{dir};
+    ASSERT_TRUE(GameMoney::SaveFile());
+    st()->AppendRail(3, 4, 315, false, ListOfRails::TypeOfRails::rail);
+    ASSERT_TRUE(LevelSerializer::Serialize(*st()));
+    engine::FlushDataFiles();
+    const auto saved = engine::ReadFileBytes(SavePath());
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+        << std::strerror(errno);
+
+    // The level ends (or --level asks for a fresh one): the deletion fails.
+    testing::internal::CaptureStderr();
+    LevelSerializer::RemoveLevelSave();
+    EXPECT_FALSE(LevelSerializer::isExist());
+    Reload();
+    LevelSerializer::RemoveLevelSave();
+    Reload();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(st()->bHasSave);
+    EXPECT_EQ(Piece(3, 4, 315, false), nullptr);
+    // (The progress file, which the level start saves, says its own line.)
+    const std::string line = "railwright: not deleted: cannot remove " + SavePath() +
+                             ": Read-only file system (said once)\n";
+    EXPECT_NE(said.find(line), std::string::npos) << said;
+    EXPECT_EQ(said.find("save_level.dat"), said.rfind("save_level.dat")) << said;
+    EXPECT_EQ(engine::ReadFileBytes(SavePath()), saved) << "the player's file is left as it was";
+}
+
 TEST_F(LevelSave, ALevelWithoutAGoalWritesNothing) {
     money().ResetGoal();
     EXPECT_FALSE(LevelSerializer::GetSerial(*st()));
@@ -436,7 +516,7 @@ TEST_F(LevelSave, LeavingForTheHangarSavesAndWhileThereIsNoHangarComesStraightBa
     app.Seconds(1.5);
     ASSERT_EQ(scenesBuilt, built + 1);
     EXPECT_TRUE(restored);
-    EXPECT_FALSE(OnDisk(SavePath()));
+    EXPECT_FALSE(LevelSerializer::isExist()) << "used once";
     EXPECT_NE(Piece(3, 4, 315, false), nullptr);
     ExpectSameSerial(before, after);
 }
@@ -570,8 +650,8 @@ TEST_F(LevelSave, ADamagedFileWithAWholeBackupRestoresTheBackup) {
     EXPECT_TRUE(st()->bHasSave);
     EXPECT_NE(Piece(3, 4, 315, false), nullptr);
     EXPECT_EQ(engine::ReadFileBytes(BadPath()).value_or(std::vector<uint8_t>{}), torn);
-    EXPECT_FALSE(OnDisk(SavePath())) << "used once, backup or not";
-    EXPECT_FALSE(OnDisk(SavePath() + ".bak"));
+    EXPECT_EQ(engine::ReadFileBytes(SavePath()), good) << "the backup back in the file's place";
+    EXPECT_FALSE(LevelSerializer::isExist()) << "used once, backup or not";
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
