@@ -2,7 +2,7 @@
 // The level save "save_level.dat": one Serial record holds the whole running level, written
 // when the player leaves a level (quit, background, hangar) and rebuilt when the level scene
 // next starts. A save is used once, but the file stays on disk until the level leaves a newer
-// one or ends (won, restarted, given up): a save that fails then, or a killed game, still finds
+// one or ends (won or restarted): a save that fails then, or a killed game, still finds
 // the level where it was last saved. Positions are world coordinates, angles world Euler angles in
 // degrees. A piece is named by its piece code: its registry key (rotation * 1000 + ceilx * 10 +
 // ceilz), plus 1,000,000 for a quarter piece.

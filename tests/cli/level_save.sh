@@ -53,7 +53,8 @@ if unshare --mount --propagation private true 2>/dev/null; then
   got=$(unshare --mount --propagation private bash -c \
     'mount --bind "$1" "$1" && mount -o remount,ro,bind "$1" && shift && "$@"' \
     _ "$ro" "$game" "${run[@]}" --data-dir "$ro" 2>"$dir/err")
-  [ "$got" = "$want" ] || fail "--level 3 on a read-only folder did not start level 3 afresh: $(cat "$dir/err")"
+  [ "$got" = "$want" ] ||
+    fail "--level 3 on a read-only folder did not start level 3 afresh: $(cat "$dir/err")"
   cmp -s "$ro/save_level.dat" "$dir/first.dat" || fail "the read-only folder's level save changed"
   cmp -s "$ro/save.dat" "$dir/save.dat" || fail "the read-only folder's progress changed"
   [ "$(grep -c 'cannot write to the data folder' "$dir/err")" -eq 1 ] ||
