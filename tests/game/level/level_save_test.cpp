@@ -431,6 +431,7 @@ TEST_F(LevelSave, ASaveThatCannotBeDeletedIsSaidOnceAndNeverResumed) {
     LevelSerializer::RemoveLevelSave();
     EXPECT_FALSE(LevelSerializer::isExist());
     Reload();
+    EXPECT_FALSE(st()->bHasSave);
     LevelSerializer::RemoveLevelSave();
     Reload();
     const std::string said = testing::internal::GetCapturedStderr();
