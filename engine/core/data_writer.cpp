@@ -18,6 +18,7 @@ namespace {
 struct Job {
     bool remove = false;
     std::vector<uint8_t> bytes;
+    std::string thenRemove;  // deleted after a successful write
 };
 
 thread_local bool onWriterThread = false;
@@ -48,6 +49,7 @@ struct Writer {
             const Job& job = node.mapped();
             const bool ok =
                 job.remove ? RemoveDataFile(path).ok : WriteDataFile(path, job.bytes).ok;
+            if (ok && !job.remove && !job.thenRemove.empty()) RemoveDataFile(job.thenRemove);
             lock.lock();
             busy = false;
             writing.clear();
@@ -95,9 +97,14 @@ Writer*& Slot() {
 }  // namespace
 
 bool SaveDataFile(const std::string& path, std::vector<uint8_t> bytes) {
+    return SaveDataFile(path, std::move(bytes), {});
+}
+
+bool SaveDataFile(const std::string& path, std::vector<uint8_t> bytes,
+                  const std::string& thenRemove) {
     Writer& w = *Slot();
     std::lock_guard lock(w.mutex);
-    w.Queue(path, Job{false, std::move(bytes)});
+    w.Queue(path, Job{false, std::move(bytes), thenRemove});
     auto failed = w.lastFailed.find(path);
     return failed == w.lastFailed.end() || !failed->second;
 }
@@ -105,7 +112,7 @@ bool SaveDataFile(const std::string& path, std::vector<uint8_t> bytes) {
 void RemoveDataFileLater(const std::string& path) {
     Writer& w = *Slot();
     std::lock_guard lock(w.mutex);
-    w.Queue(path, Job{true, {}});
+    w.Queue(path, Job{true, {}, {}});
 }
 
 void FlushDataFiles() {

@@ -24,6 +24,10 @@ bool SaveDataFile(const std::string& path, std::vector<uint8_t> bytes);
 inline bool SaveDataFile(const std::string& path, const std::string& text) {
     return SaveDataFile(path, std::vector<uint8_t>(text.begin(), text.end()));
 }
+// The same, and once these bytes are on disk (never when their write fails) the data file
+// thenRemove is deleted (RemoveDataFile): a file that the new one supersedes.
+bool SaveDataFile(const std::string& path, std::vector<uint8_t> bytes,
+                  const std::string& thenRemove);
 
 // Queues the removal of a data file and its backup (RemoveDataFile) behind the writes.
 void RemoveDataFileLater(const std::string& path);

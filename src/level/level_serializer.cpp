@@ -1,11 +1,8 @@
 #include "level/level_serializer.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <tuple>
 
 #include "engine/core/application.h"
 #include "engine/core/atomic_file.h"
@@ -32,32 +29,36 @@ namespace {
 
 constexpr float kMinSecondsToDeparture = 0.5f;
 
-// Which file a path names, as the file system tells it: a file replaced, rewritten or made anew
-// has another stamp.
-using FileStamp = std::tuple<dev_t, ino_t, off_t, long, long, long, long>;
-std::optional<FileStamp> Stamp(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
-    return FileStamp{st.st_dev,          st.st_ino,         st.st_size,        st.st_mtim.tv_sec,
-                     st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
-}
-
-// The level save this run is done with, which it never resumes again: the one it resumed (left
-// on disk until a newer save replaces it or the level ends, so that a failed save or a kill
-// loses nothing) or one whose deletion failed. A newer file counts again.
-std::optional<FileStamp> g_doneWith;
+// The level save (its destination) that this run is done with and never resumes again until it
+// writes a newer one: the one it resumed (kept aside as the recovery copy, so that a failed save
+// or a kill loses nothing), or one whose deletion or move aside failed. Empty for none.
+std::string g_doneWith;
 bool g_deletionAsked = false;
 
-// Whether the file at path may be resumed: what the writer had queued is on disk, and the file
-// there is not the one this run is done with.
-bool NotDoneWith(const std::string& path) {
+std::string ResumedPath() {
+    return LevelSerializer::destination() + ".resumed";
+}
+
+// Whether this run may resume a level save: what the writer had queued is on disk, and it is not
+// done with what is there.
+bool NotDoneWith() {
     engine::FlushDataFiles();
     if (g_deletionAsked) {
         g_deletionAsked = false;
-        // The deletion failed (the file layer has said so): what stayed is done with all the same.
-        if (!engine::FlushDataFile(path)) g_doneWith = Stamp(path);
+        // A failed deletion has been said by the file layer; what stayed is done with all the same.
+        const bool stayed = !engine::FlushDataFile(LevelSerializer::destination()) ||
+                            !engine::FlushDataFile(ResumedPath());
+        g_doneWith = stayed ? LevelSerializer::destination() : std::string();
     }
-    return !g_doneWith || Stamp(path) != g_doneWith;
+    return g_doneWith != LevelSerializer::destination();
+}
+
+// The file to resume: the level save, else the recovery copy of one resumed by a run that was
+// killed or could not save; empty when there is neither.
+std::string SaveToResume() {
+    for (const std::string& p : {LevelSerializer::destination(), ResumedPath()})
+        if (engine::FileExists(p)) return p;
+    return {};
 }
 
 // Takes back everything a restore built so far: the registries' entries, the counters and the
@@ -189,16 +190,17 @@ bool LevelSerializer::Serialize(startup& st) {
     std::optional<Serial> s = GetSerial(st);
     if (!s) return false;
     // The level is still being played: whatever save of it is on disk, this one or (should this
-    // one fail) the one it was resumed from, is its save again.
-    g_doneWith.reset();
+    // one fail) the copy it was resumed from, is its save again. The copy goes once this one is
+    // on disk. A failure is said by the file layer, once until saving works again.
+    g_doneWith.clear();
     g_deletionAsked = false;
-    // A failure is said by the file layer, once until saving works again.
-    return nrbf::SaveFile(destination(), LevelSaveToDocument(*s)).ok();
+    return nrbf::SaveFile(destination(), LevelSaveToDocument(*s), ResumedPath()).ok();
 }
 
 bool LevelSerializer::UnSerialize(startup& st) {
-    const std::string path = destination();
-    if (!NotDoneWith(path) || !engine::FileExists(path)) return false;
+    if (!NotDoneWith()) return false;
+    std::string path = SaveToResume();
+    if (path.empty()) return false;
     // Only into an empty level, as at the level start: a refused restore clears the registries.
     if (ListOfCities::maxExistingCity != 0 || !ListOfRails::GetInstance()->railsQuarter.empty() ||
         !ListOfRails::GetInstance()->railsStraight.empty() ||
@@ -207,8 +209,8 @@ bool LevelSerializer::UnSerialize(startup& st) {
     // A file that does not map or describes no level we can build is damaged: the file layer
     // keeps it aside, says so, and falls back on the backup when that one passes.
     std::optional<Serial> read;
-    const engine::DataFileRead file =
-        nrbf::ReadSaveFile(path, [&](const nrbf::Document& doc) -> nrbf::Status {
+    auto readFile = [&](const std::string& p) {
+        return nrbf::ReadSaveFile(p, [&](const nrbf::Document& doc) -> nrbf::Status {
             nrbf::Result<Serial> s = LevelSaveFromDocument(doc);
             if (!s) return nrbf::Error{s.error()};
             std::string problem =
@@ -217,6 +219,16 @@ bool LevelSerializer::UnSerialize(startup& st) {
             read = std::move(*s);
             return nrbf::Status::Ok();
         });
+    };
+    engine::DataFileRead file = readFile(path);
+    // The level save wins over a recovery copy (the move aside on success replaces it), unless
+    // neither it nor its backup can be read at all.
+    if ((file.state == engine::DataFileState::Missing ||
+         file.state == engine::DataFileState::Damaged) &&
+        path == destination() && engine::FileExists(ResumedPath())) {
+        path = ResumedPath();
+        file = readFile(path);
+    }
     if (file.state == engine::DataFileState::Missing ||
         file.state == engine::DataFileState::Damaged || !read)
         return false;
@@ -235,21 +247,31 @@ bool LevelSerializer::UnSerialize(startup& st) {
                      path.c_str(), bad.c_str());
         return false;
     }
-    // A save is used once; the file stays until the level leaves a newer one or ends.
-    g_doneWith = Stamp(path);
+    // A save is used once: the file is moved aside as the recovery copy, which stays until the
+    // level leaves a newer save or ends. Where it cannot be moved (a read-only folder) it is left
+    // as it is; either way this run never resumes it again.
+    g_doneWith = destination();
+    if (path == destination() && engine::RenameReplace(path, ResumedPath())) {
+        std::error_code ignored;
+        std::filesystem::remove(engine::BackupPath(path), ignored);
+    }
     return true;
 }
 
 void LevelSerializer::RemoveLevelSave() {
     engine::RemoveDataFileLater(destination());
+    engine::RemoveDataFileLater(ResumedPath());
     g_deletionAsked = true;
 }
 
 bool LevelSerializer::isExist() {
-    if (!NotDoneWith(destination())) return false;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(destination(), ec);
-    return !ec && size > 0;
+    if (!NotDoneWith()) return false;
+    for (const std::string& p : {destination(), ResumedPath()}) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(p, ec);
+        if (!ec && size > 0) return true;
+    }
+    return false;
 }
 
 }  // namespace game

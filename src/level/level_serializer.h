@@ -1,9 +1,10 @@
 #pragma once
 // The level save "save_level.dat": one Serial record holds the whole running level, written
 // when the player leaves a level (quit, background, hangar) and rebuilt when the level scene
-// next starts. A save is used once, but the file stays on disk until the level leaves a newer
-// one or ends (won or restarted): a save that fails then, or a killed game, still finds
-// the level where it was last saved. Positions are world coordinates, angles world Euler angles in
+// next starts. A save is used once: the restore moves the file aside as the recovery copy
+// "save_level.dat.resumed", which goes once the level leaves a newer save or ends (won or
+// restarted). A later run that finds only the copy (the game was killed, or its save failed)
+// resumes the level from it. Positions are world coordinates, angles world Euler angles in
 // degrees. A piece is named by its piece code: its registry key (rotation * 1000 + ceilx * 10 +
 // ceilz), plus 1,000,000 for a quarter piece.
 //
@@ -105,18 +106,19 @@ class LevelSerializer {
     // The running level's record: nothing when the level has no goal. The departure clock is
     // kept as the seconds left while the level script's stage is 0.
     static std::optional<Serial> GetSerial(const startup& st);
-    // Writes the record, replacing the file (temporary file and rename). False when the level
-    // has no goal or the file could not be written.
+    // Writes the record, replacing the file (temporary file and rename), then deletes the
+    // recovery copy. False when the level has no goal or the file could not be written.
     static bool Serialize(startup& st);
     // At the level start, before the level script: rebuilds the saved level (or its whole
-    // backup). The file is then done with: this run never resumes it again (nor one whose
-    // deletion failed), only a newer save. False when there was none or only one done with, it
-    // was refused (kept as .bad) or held no city (both deleted), and (file untouched) when the
-    // level is not empty.
+    // backup, or the recovery copy when there is no save), then moves the file aside as the
+    // recovery copy. This run never resumes it again (nor one whose deletion or move failed),
+    // only a newer save. False when there was none or only one done with, it was refused (kept
+    // as .bad) or held no city (all deleted), and (files untouched) when the level is not empty.
     static bool UnSerialize(startup& st);
-    // Deletes the file and its backup; this run never resumes it, even if the deletion fails.
+    // Deletes the file, its backup and the recovery copy; this run never resumes them, even if the
+    // deletion fails.
     static void RemoveLevelSave();
-    // A level save that this run may resume exists and is not empty.
+    // A level save (or recovery copy) that this run may resume exists and is not empty.
     static bool isExist();
 };
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The level save across real runs of the game: quitting level 3 mid-play writes save_level.dat,
-# the next start resumes it and keeps it until it leaves a newer one (a kill loses nothing),
-# --level N deletes it and starts afresh (on a read-only folder too, leaving the file as it is),
+# the next start resumes it and moves it aside as save_level.dat.resumed until it leaves a newer
+# one (a kill loses nothing: the next start resumes the copy), --level N deletes both and starts
+# afresh (on a read-only folder too, leaving the file as it is),
 # and a damaged file is kept as save_level.dat.bad with one line on stderr.
 set -euo pipefail
 build=$1
@@ -26,18 +27,21 @@ cp "$save" "$dir/first.dat"
 "$game" --headless --frames 1 --scene scene2 --data-dir "$dir" 2>"$dir/err"
 [ ! -e "$save.bad" ] || fail "a good level save was refused: $(cat "$dir/err")"
 [ -s "$save" ] || fail "quitting the resumed level wrote no level save"
+[ ! -e "$save.resumed" ] || fail "the newer save left the copy it was resumed from"
 has_train || fail "the resumed level lost its train"
 
-# A resumed level whose game is killed mid-play keeps the save it came from: the next start finds
-# the level where it was last left.
+# A resumed level whose game is killed mid-play has its save moved aside, not lost: the next
+# start resumes the copy, and its quit's save supersedes it.
 cp "$save" "$dir/resumed.dat"
 rc=0
 timeout -s KILL 4 "$game" --headless --frames 100000000 --scene scene2 --data-dir "$dir" \
   2>"$dir/err" || rc=$?
 [ "$rc" -eq 137 ] || fail "the resumed run was not killed mid-play (status $rc)"
-cmp -s "$save" "$dir/resumed.dat" || fail "the killed resumed level lost its save"
+[ ! -e "$save" ] || fail "the resumed level save is still in its place"
+cmp -s "$save.resumed" "$dir/resumed.dat" || fail "the killed resumed level lost its save"
 "$game" --headless --frames 1 --scene scene2 --data-dir "$dir" 2>"$dir/err"
 has_train || fail "the level resumed after the kill lost its train"
+[ ! -e "$save.resumed" ] || fail "the save after the kill left the copy"
 
 # --level N on a read-only folder (a private read-only bind mount; needs root, skipped
 # elsewhere): level N afresh, as on a folder that can be written, every file left as it was,
@@ -63,8 +67,10 @@ if unshare --mount --propagation private true 2>/dev/null; then
     fail "the level save that stays was not said once: $(cat "$dir/err")"
 fi
 
-# --level N starts afresh: the level save is gone before the level starts.
+# --level N starts afresh, whatever level save or copy aside there was.
+cp "$dir/first.dat" "$save.resumed"
 "$game" --headless --frames 3 --data-dir "$dir" --level 3 2>"$dir/err"
+[ ! -e "$save.resumed" ] || fail "--level 3 left the copy aside"
 [ -s "$save" ] || fail "quitting the fresh level 3 wrote no level save"
 ! has_train || fail "--level 3 resumed the old level"
 

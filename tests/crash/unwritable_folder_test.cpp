@@ -106,8 +106,9 @@ TEST_P(UnwritableFolder, KeepsEveryOldFileAndSaysEachFailureOnce) {
     ASSERT_EQ(std::system(command.c_str()), 0) << engine::ReadFileText(err).value_or("");
 
     const std::string said = engine::ReadFileText(err).value_or("");
-    // The level's own save is deleted on a restart, which a full disk allows; a read-only folder
-    // keeps it (and says once that it cannot delete it).
+    // The level's own save is moved aside when it resumes and deleted with its copy on a restart,
+    // which a full disk allows; a read-only folder keeps it where it was (and says once that it
+    // cannot delete it).
     auto after = Files(out);
     for (const auto& [name, bytes] : before) {
         if (mode == "full" && name.starts_with("save_level.dat") && !after.count(name)) continue;

@@ -5,10 +5,10 @@
 
 namespace nrbf {
 
-Status SaveFile(const std::string& path, const Document& doc) {
+Status SaveFile(const std::string& path, const Document& doc, const std::string& thenRemove) {
     auto bytes = Write(doc);
     if (!bytes) return Status::Fail(bytes.error() + " (" + path + ")");
-    if (!engine::SaveDataFile(path, std::move(*bytes)))
+    if (!engine::SaveDataFile(path, std::move(*bytes), thenRemove))
         return Status::Fail("the last save of " + path + " failed; saving it again");
     return Status::Ok();
 }

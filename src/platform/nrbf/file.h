@@ -16,8 +16,9 @@
 namespace nrbf {
 
 // Fails when the document cannot be written as bytes, or when the last write of path failed
-// (this one is queued all the same).
-Status SaveFile(const std::string& path, const Document& doc);
+// (this one is queued all the same). thenRemove, when given, is a data file deleted once this
+// save is on disk (engine::SaveDataFile).
+Status SaveFile(const std::string& path, const Document& doc, const std::string& thenRemove = {});
 
 // Reads any file as a document (the dump tool); nothing is moved or said.
 Result<Document> LoadFile(const std::string& path, const ReadOptions& options = {});

@@ -168,8 +168,8 @@ TEST(DataFile, AFailedRemovalIsSaidOnceAndOnceMoreWhenItWorks) {
 TEST(DataFile, StaleTemporaryFilesAreRecognisedByName) {
     for (const char* name : {"save.dat.tmp", "save.dat.tmp-123-4", "prefs.json.tmp-9-10"})
         EXPECT_TRUE(IsTempFileName(name)) << name;
-    for (const char* name : {"save.dat", "save.dat.bak", "tmp", "x.tmp-", "x.tmp-12", "x.tmp-1-a",
-                             ".tmp-1-2", "my.tmp-notes"})
+    for (const char* name : {"save.dat", "save.dat.bak", "save_level.dat.resumed", "tmp", "x.tmp-",
+                             "x.tmp-12", "x.tmp-1-a", ".tmp-1-2", "my.tmp-notes"})
         EXPECT_FALSE(IsTempFileName(name)) << name;
 }
 

@@ -1,6 +1,7 @@
 // Saving on the writer thread: only the newest record per file reaches the disk, removals and
 // writes keep their order, a read sees what was just saved, a failed write is told to the next
-// save, and neither a kill nor an exit leaves a file torn, missing or unsaved.
+// save, a file that a save supersedes goes only after it, and neither a kill nor an exit leaves a
+// file torn, missing or unsaved.
 
 #include "engine/core/data_writer.h"
 
@@ -134,6 +135,25 @@ TEST_F(DataWriter, AFailedWriteIsToldToTheNextSaveUntilOneSucceeds) {
     EXPECT_TRUE(FlushDataFile(path));
     EXPECT_EQ(Letter(path), 'C');
     EXPECT_TRUE(SaveDataFile(path, Payload('D')));
+}
+
+TEST_F(DataWriter, AFileASaveSupersedesGoesOnlyOnceThatSaveIsOnDisk) {
+    const std::string path = dir.File("save_level.dat"), older = path + ".resumed";
+    ASSERT_TRUE(WriteDataFile(older, Payload('O')).ok);
+    SetAtomicWriteFailAfterForTests(0);  // the disk is full
+    SaveDataFile(path, Payload('A'), older);
+    EXPECT_FALSE(FlushDataFile(path));
+    SetAtomicWriteFailAfterForTests(-1);
+    EXPECT_EQ(Letter(path), 0);
+    EXPECT_EQ(Letter(older), 'O') << "kept when the save that supersedes it failed";
+
+    HoldDataWriterForTests(true);
+    SaveDataFile(path, Payload('B'), older);
+    EXPECT_EQ(Letter(older), 'O') << "kept while the save waits";
+    HoldDataWriterForTests(false);
+    EXPECT_TRUE(FlushDataFile(path));
+    EXPECT_EQ(Letter(path), 'B');
+    EXPECT_FALSE(FileExists(older));
 }
 
 TEST_F(DataWriter, ManyThreadsSavingLeaveEachFileWithItsLastRecord) {

@@ -104,6 +104,7 @@ class LevelSave : public ::testing::Test {
     game::startup* st() { return scene.runtime; }
     static std::string SavePath() { return LevelSerializer::destination(); }
     static std::string BadPath() { return LevelSerializer::destination() + ".bad"; }
+    static std::string ResumedPath() { return LevelSerializer::destination() + ".resumed"; }
     static GameMoney& money() { return GameMoney::GetInstance(); }
 
     // The level scene starts again, as after the fade of a restart: registries cleared first.
@@ -272,6 +273,8 @@ TEST_F(LevelSave, ABusyLevelComesBackExactlyAsItWasLeft) {
     if (HasFatalFailure()) return;
     EXPECT_TRUE(st()->bHasSave);
     EXPECT_FALSE(LevelSerializer::isExist()) << "a save is used once";
+    EXPECT_FALSE(OnDisk(SavePath()));
+    EXPECT_TRUE(OnDisk(ResumedPath())) << "kept aside until a newer save";
     EXPECT_FALSE(OnDisk(BadPath()));
     ExpectSameSerial(before, after);
     EXPECT_EQ(statesBefore, statesAfter);
@@ -368,7 +371,7 @@ TEST_F(LevelSave, ASaveIsUsedOnceAndLevelOneNeverRestoresButDeletesIt) {
         << "the first level never restores it, and its lesson deletes it";
 }
 
-TEST_F(LevelSave, AResumedLevelKeepsItsSaveUntilANewerOneIsOnDiskOrTheLevelEnds) {
+TEST_F(LevelSave, AResumedLevelKeepsItsSaveAsideUntilANewerOneIsOnDiskOrTheLevelEnds) {
     st()->AppendRail(3, 4, 315, false, ListOfRails::TypeOfRails::rail);
     ASSERT_TRUE(LevelSerializer::Serialize(*st()));
     engine::FlushDataFiles();
@@ -377,10 +380,12 @@ TEST_F(LevelSave, AResumedLevelKeepsItsSaveUntilANewerOneIsOnDiskOrTheLevelEnds)
     Reload();
     ASSERT_TRUE(st()->bHasSave);
     EXPECT_FALSE(LevelSerializer::isExist()) << "used once";
-    EXPECT_EQ(engine::ReadFileBytes(SavePath()), resumedFrom) << "kept while the level runs";
+    EXPECT_FALSE(OnDisk(SavePath()));
+    EXPECT_FALSE(OnDisk(SavePath() + ".bak"));
+    EXPECT_EQ(engine::ReadFileBytes(ResumedPath()), resumedFrom) << "kept aside while it runs";
 
-    // Quitting on a full disk: the new save fails, and the one the level came from is still its
-    // save (a killed game finds the same).
+    // Quitting on a full disk: the new save fails, and the copy the level came from is still its
+    // save, which the next start resumes (as after a kill).
     st()->AppendRail(5, 4, 315, false, ListOfRails::TypeOfRails::rail);
     engine::SetAtomicWriteFailAfterForTests(0);
     testing::internal::CaptureStderr();
@@ -389,27 +394,39 @@ TEST_F(LevelSave, AResumedLevelKeepsItsSaveUntilANewerOneIsOnDiskOrTheLevelEnds)
     engine::SetAtomicWriteFailAfterForTests(-1);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("not saved"), std::string::npos) << said;
-    EXPECT_EQ(engine::ReadFileBytes(SavePath()), resumedFrom);
+    EXPECT_FALSE(OnDisk(SavePath()));
+    EXPECT_EQ(engine::ReadFileBytes(ResumedPath()), resumedFrom);
     EXPECT_TRUE(LevelSerializer::isExist()) << "the hangar leads back into the level";
+    Reload();
+    ASSERT_TRUE(st()->bHasSave);
+    EXPECT_NE(Piece(3, 4, 315, false), nullptr);
+    EXPECT_EQ(Piece(5, 4, 315, false), nullptr) << "what the failed save held is lost";
+    EXPECT_EQ(engine::ReadFileBytes(ResumedPath()), resumedFrom) << "resumed, and kept aside";
+    EXPECT_FALSE(LevelSerializer::isExist());
 
-    // A save that works replaces it; the restart ends the level, and nothing of it comes back.
+    // A save that works supersedes the copy; the restart ends the level, and nothing of it comes
+    // back.
     testing::internal::CaptureStderr();
-    LevelSerializer::Serialize(*st());
+    LevelSerializer::Serialize(*st());  // (false: it tells the last one failed)
     engine::FlushDataFiles();
     EXPECT_NE(testing::internal::GetCapturedStderr().find("saved " + SavePath() + " again"),
               std::string::npos);
-    EXPECT_NE(engine::ReadFileBytes(SavePath()), resumedFrom);
+    EXPECT_TRUE(OnDisk(SavePath()));
+    EXPECT_FALSE(OnDisk(ResumedPath()));
+    Reload();
+    ASSERT_TRUE(st()->bHasSave);
+    ASSERT_TRUE(OnDisk(ResumedPath()));
     scene.controller->ProcessRestartLevel(false);
     Reload();
     EXPECT_FALSE(st()->bHasSave);
     EXPECT_EQ(Piece(3, 4, 315, false), nullptr);
-    EXPECT_FALSE(OnDisk(SavePath()));
-    EXPECT_FALSE(OnDisk(SavePath() + ".bak"));
+    for (const std::string& p : {SavePath(), SavePath() + ".bak", ResumedPath()})
+        EXPECT_FALSE(OnDisk(p)) << p;
 }
 
 // A data folder that turns read-only under the running game: a small memory file system of the
 // test's own (mounting needs root; elsewhere the test skips).
-TEST_F(LevelSave, ASaveThatCannotBeDeletedIsSaidOnceAndNeverResumed) {
+TEST_F(LevelSave, ASaveThatCannotBeMovedOrDeletedIsSaidOnceAndNeverResumed) {
     const std::string dir = app.data.path();
     if (::mount("railwright-test", dir.c_str(), "tmpfs", 0, "size=256k") != 0)
         GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno) << ")";
@@ -426,8 +443,15 @@ TEST_F(LevelSave, ASaveThatCannotBeDeletedIsSaidOnceAndNeverResumed) {
     ASSERT_EQ(::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
         << std::strerror(errno);
 
-    // The level ends (or --level asks for a fresh one): the deletion fails.
     testing::internal::CaptureStderr();
+    // The level resumes; its save cannot be moved aside, and stays as it is, used once.
+    Reload();
+    EXPECT_TRUE(st()->bHasSave);
+    EXPECT_FALSE(LevelSerializer::isExist());
+    EXPECT_FALSE(OnDisk(ResumedPath()));
+    Reload();
+    EXPECT_FALSE(st()->bHasSave);
+    // The level ends (or --level asks for a fresh one): the deletion fails.
     LevelSerializer::RemoveLevelSave();
     EXPECT_FALSE(LevelSerializer::isExist());
     Reload();
@@ -518,6 +542,7 @@ TEST_F(LevelSave, LeavingForTheHangarSavesAndWhileThereIsNoHangarComesStraightBa
     ASSERT_EQ(scenesBuilt, built + 1);
     EXPECT_TRUE(restored);
     EXPECT_FALSE(LevelSerializer::isExist()) << "used once";
+    EXPECT_FALSE(OnDisk(SavePath()));
     EXPECT_NE(Piece(3, 4, 315, false), nullptr);
     ExpectSameSerial(before, after);
 }
@@ -640,6 +665,34 @@ TEST_F(LevelSave, ADamagedFileStartsTheLevelAfreshAndIsKeptAsBad) {
     }
 }
 
+TEST_F(LevelSave, ASaveWinsOverTheCopyAsideUnlessItCannotBeReadAtAll) {
+    const std::vector<uint8_t> level = Bytes(SmallLevel());
+    Serial older = SmallLevel();
+    older.railInfo.clear();
+    const std::vector<uint8_t> olderBytes = Bytes(older);
+    engine::WriteFileAtomic(ResumedPath(), olderBytes);
+    engine::WriteFileAtomic(SavePath(), level);
+    EXPECT_TRUE(LevelSerializer::isExist());
+    Reload();
+    ASSERT_TRUE(st()->bHasSave);
+    EXPECT_NE(Piece(3, 4, 315, false), nullptr) << "the save's piece, not the copy's level";
+    EXPECT_FALSE(OnDisk(SavePath()));
+    EXPECT_EQ(engine::ReadFileBytes(ResumedPath()), level) << "the older copy is gone";
+
+    // A torn save without a backup: the copy aside is the level.
+    LevelSerializer::RemoveLevelSave();
+    engine::FlushDataFiles();
+    engine::WriteFileAtomic(ResumedPath(), level);
+    engine::WriteFileAtomic(SavePath(), std::vector<uint8_t>(level.begin(), level.begin() + 40));
+    testing::internal::CaptureStderr();
+    Reload();
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(st()->bHasSave) << err;
+    EXPECT_NE(Piece(3, 4, 315, false), nullptr);
+    EXPECT_TRUE(OnDisk(BadPath())) << err;
+    EXPECT_EQ(engine::ReadFileBytes(ResumedPath()), level);
+}
+
 TEST_F(LevelSave, ADamagedFileWithAWholeBackupRestoresTheBackup) {
     const std::vector<uint8_t> good = Bytes(SmallLevel());
     const std::vector<uint8_t> torn(good.begin(), good.begin() + good.size() / 2);
@@ -651,8 +704,9 @@ TEST_F(LevelSave, ADamagedFileWithAWholeBackupRestoresTheBackup) {
     EXPECT_TRUE(st()->bHasSave);
     EXPECT_NE(Piece(3, 4, 315, false), nullptr);
     EXPECT_EQ(engine::ReadFileBytes(BadPath()).value_or(std::vector<uint8_t>{}), torn);
-    EXPECT_EQ(engine::ReadFileBytes(SavePath()), good) << "the backup back in the file's place";
-    EXPECT_FALSE(LevelSerializer::isExist()) << "used once, backup or not";
+    EXPECT_FALSE(OnDisk(SavePath())) << "used once, backup or not";
+    EXPECT_FALSE(OnDisk(SavePath() + ".bak"));
+    EXPECT_EQ(engine::ReadFileBytes(ResumedPath()), good) << "the backup, kept aside";
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
