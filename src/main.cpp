@@ -41,6 +41,20 @@ int Fail(const std::string& line, int code = 1) {
     return code;
 }
 
+// Runs to each --screenshot-at frame in turn and writes its picture, then on to --frames when
+// that is further. A recording that ends first leaves its last frame for the pictures still to
+// take, as a --frames run past its end does. Returns an error, or "".
+std::string RunTakingScreenshots(engine::App& app, const game::Options& opt) {
+    int64_t ran = 0;
+    for (const auto& [frame, file] : opt.screenshotsAt) {
+        if (!app.ReplayFinished() && frame > ran) ran += app.Run(frame - ran);
+        if (!engine::RedrawForCapture() || !engine::SaveScreenshot(file))
+            return "cannot write the screenshot " + file;
+    }
+    if (!app.ReplayFinished() && opt.frames > ran) app.Run(opt.frames - ran);
+    return "";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -171,7 +185,13 @@ int main(int argc, char** argv) {
     if (opt.autoplay)
         status = game::RunAutoplay(
             app, headless, {opt.seed.value_or(seed), opt.autoplayTime, opt.autoplayLevelTime});
-    else
+    else if (!opt.screenshotsAt.empty()) {
+        if (std::string err = RunTakingScreenshots(app, opt); !err.empty()) {
+            app.Shutdown();
+            engine::ShutdownGlRenderer();
+            return Fail(err);
+        }
+    } else
         app.Run(opt.frames);
     if (!opt.screenshot.empty()) {
         if (!engine::RedrawForCapture() || !engine::SaveScreenshot(opt.screenshot)) {

@@ -205,12 +205,14 @@ int64_t App::Run(int64_t maxFrames) {
     int64_t n = 0;
     while (maxFrames < 0 || n < maxFrames) {
         ++n;
-        if (!Frame()) break;
-        if (auto* replay = dynamic_cast<ReplayBackend*>(backend_.get());
-            replay && replay->finished())
-            break;
+        if (!Frame() || ReplayFinished()) break;
     }
     return n;
+}
+
+bool App::ReplayFinished() const {
+    auto* replay = dynamic_cast<const ReplayBackend*>(backend_.get());
+    return replay && replay->finished();
 }
 
 void App::RunSeconds(double seconds) {

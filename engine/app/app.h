@@ -51,6 +51,8 @@ class App {
     // Runs until quit, or for at most maxFrames frames (negative: no limit). Returns the frames
     // run.
     int64_t Run(int64_t maxFrames = -1);
+    // True once a replay has played its last recorded frame (Run stops there).
+    bool ReplayFinished() const;
     // Runs frames until `seconds` of unscaled time have passed.
     void RunSeconds(double seconds);
     // Ends the run: OnApplicationQuit to every component, preferences saved, the scene unloaded.

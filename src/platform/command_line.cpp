@@ -1,6 +1,7 @@
 #include "platform/command_line.h"
 
 #include <charconv>
+#include <string>
 #include <string_view>
 
 namespace game {
@@ -32,7 +33,9 @@ std::string Usage() {
            "  --record FILE        record time steps and input to FILE\n"
            "  --replay FILE        play a recording back (with --headless: without a window)\n"
            "  --screenshot FILE    write the last frame as PNG (with --frames)\n"
-           "  --capture-only       with --screenshot: draw only that frame (fast on software GL)\n"
+           "  --screenshot-at N:FILE  write frame N as PNG; repeatable, N rising, one run\n"
+           "  --capture-only       with --screenshot(-at): draw only those frames (fast on\n"
+           "                       software GL)\n"
            "  --gallery            open the gallery of models, materials and widgets\n"
            "  --scene NAME         open the scene NAME (SceneQuest, scene2, Gallery...)\n"
            "  --level N            play level N afresh, skipping the hangar (0 to 999)\n"
@@ -100,6 +103,21 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
             if (!value(o.replay)) return r;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return r;
+        } else if (a == "--screenshot-at") {
+            if (!value(v)) return r;
+            const size_t colon = v.find(':');
+            int64_t frame = 0;
+            if (colon == std::string::npos || colon + 1 == v.size() ||
+                !ParseNumber(std::string_view(v).substr(0, colon), frame) || frame < 1) {
+                r.error = "--screenshot-at takes FRAME:FILE with a positive frame, not '" + v + "'";
+                return r;
+            }
+            if (!o.screenshotsAt.empty() && frame <= o.screenshotsAt.back().first) {
+                r.error = "--screenshot-at frames must rise, but " + std::to_string(frame) +
+                          " follows " + std::to_string(o.screenshotsAt.back().first);
+                return r;
+            }
+            o.screenshotsAt.emplace_back(frame, v.substr(colon + 1));
         } else if (a == "--scene") {
             if (!value(o.scene)) return r;
         } else if (a == "--dump-save") {
@@ -151,10 +169,13 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         r.error = "--autoplay needs --headless";
     else if (!o.screenshot.empty() && o.frames < 0)
         r.error = "--screenshot needs --frames N";
-    else if (o.captureOnly && o.screenshot.empty())
+    else if (o.captureOnly && o.screenshot.empty() && o.screenshotsAt.empty())
         r.error = "--capture-only needs --screenshot FILE";
-    else if (!o.screenshot.empty() && o.headless)
+    else if ((!o.screenshot.empty() || !o.screenshotsAt.empty()) && o.headless)
         r.error = "--screenshot needs a window (drop --headless)";
+    else if (!o.screenshotsAt.empty() && o.frames >= 0 && o.screenshotsAt.back().first > o.frames)
+        r.error = "--screenshot-at asks for frame " + std::to_string(o.screenshotsAt.back().first) +
+                  " of a run of --frames " + std::to_string(o.frames);
     else if (!o.record.empty() && !o.replay.empty())
         r.error = "--record and --replay do not go together";
     return r;

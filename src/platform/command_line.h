@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace game {
 
@@ -15,6 +17,8 @@ struct Options {
     bool headless = false;
     int64_t frames = -1;  // -1: until the player quits
     std::string record, replay, screenshot, dumpSave;
+    // --screenshot-at N:FILE: the picture after frame N, in one run; frames in rising order.
+    std::vector<std::pair<int64_t, std::string>> screenshotsAt;
     bool gallery = false;
     std::string scene;             // a registered scene to open instead of the first one
     std::optional<int32_t> level;  // start this level fresh
@@ -22,7 +26,7 @@ struct Options {
     std::string adverts;
     bool printDigest = false;
     bool stats = false;           // frame figures on stdout (engine::FrameStats)
-    bool captureOnly = false;     // with a screenshot: draw only the captured frame
+    bool captureOnly = false;     // with screenshots: draw only the captured frames
     bool noGameServices = false;  // the game services are off
     bool signInFails = false;     // the desktop game service refuses sign-ins
     bool help = false;

@@ -2,8 +2,8 @@
 # The first level's lesson in a real window under Xvfb, at 1280 x 720 and at 2400 x 1080: one
 # picture per step (and one of the repair panel in step 8). The lesson is played headless by the
 # scenario suite, which records its input and notes each step's frame and holes; the recording is
-# replayed in the window up to each step. Every hole is clear at its centre and the dimming
-# around it is dark, and the speech box shows its text.
+# replayed in the window once, taking each step's picture at its frame. Every hole is clear at its
+# centre and the dimming around it is dark, and the speech box shows its text.
 set -euo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -24,12 +24,17 @@ for size in "1280 720" "2400 1080"; do
     echo "FAIL: recording the lesson at $W x $H"; cat "$work/record-$W.log"; exit 1
   fi
   echo "== $W x $H"
+  # One run of the replay takes every step's picture at its frame.
+  shots=()
+  while read -r name frame _; do
+    shots+=(--screenshot-at "$frame:$work/step$name-$W.png")
+  done <"$rec.frames"
+  if ! "$exe" --level 1 --window "${W}x${H}" --capture-only "${shots[@]}" \
+      --data-dir "$work/data-$W" --replay "$rec" 2>"$work/shots-$W.err"; then
+    echo "FAIL: railwright (the steps at $W x $H) failed"; cat "$work/shots-$W.err"; exit 1
+  fi
   while read -r name frame d holes; do
     shot="$work/step$name-$W.png"
-    if ! "$exe" --level 1 --window "${W}x${H}" --frames "$frame" --capture-only \
-        --screenshot "$shot" --data-dir "$work/data-$W-$name" --replay "$rec" 2>"$work/$name.err"; then
-      echo "FAIL: railwright (step $name) failed"; cat "$work/$name.err"; exit 1
-    fi
     image_use "$shot"
     keep_on_failure "$build/visual-failures/tutorial-step$name-$W.png"
     cp "$shot" "${RW_KEEP_SHOTS:-$work}/tutorial-step$name-$W.png" 2>/dev/null || true

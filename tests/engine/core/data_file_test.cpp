@@ -16,21 +16,18 @@
 #include <thread>
 
 #include "engine/core/data_writer.h"
+#include "support/letter_file.h"
 #include "support/test_app.h"
 
 using namespace engine;
+using testing_support::kLetterFileSize;
+using testing_support::LetterPayload;
 using testing_support::TempDir;
 
 namespace {
 
-constexpr size_t kSize = 256 << 10;
-
-// A whole file is kSize copies of one letter; a torn one is anything else.
-std::vector<uint8_t> Payload(char letter) {
-    return std::vector<uint8_t>(kSize, static_cast<uint8_t>(letter));
-}
 bool Whole(const std::optional<std::vector<uint8_t>>& bytes) {
-    return bytes && bytes->size() == kSize &&
+    return bytes && bytes->size() == kLetterFileSize &&
            std::all_of(bytes->begin(), bytes->end(), [&](uint8_t b) { return b == (*bytes)[0]; });
 }
 std::vector<std::string> TempFiles(const std::string& dir) {
@@ -44,8 +41,8 @@ TEST(DataFile, AKillDuringAWriteNeverLeavesTheFileMissingOrTornAndItsLeftoversAr
     TempDir dir;
     const std::string path = dir.File("save.dat");
     // Two generations before the first kill, so that the backup exists from the start.
-    ASSERT_TRUE(WriteDataFile(path, Payload('A')).ok);
-    ASSERT_TRUE(WriteDataFile(path, Payload('A')).ok);
+    ASSERT_TRUE(WriteDataFile(path, LetterPayload('A')).ok);
+    ASSERT_TRUE(WriteDataFile(path, LetterPayload('A')).ok);
     std::mt19937 rng(7);
     int leftovers = 0;
     for (int round = 0; round < 25; ++round) {
@@ -53,7 +50,7 @@ TEST(DataFile, AKillDuringAWriteNeverLeavesTheFileMissingOrTornAndItsLeftoversAr
         ASSERT_GE(child, 0);
         if (child == 0) {
             for (char c = 'B';; c = c == 'Z' ? 'B' : static_cast<char>(c + 1))
-                WriteDataFile(path, Payload(c));
+                WriteDataFile(path, LetterPayload(c));
         }
         std::this_thread::sleep_for(std::chrono::microseconds(500 + rng() % 20000));
         ::kill(child, SIGKILL);
@@ -76,7 +73,7 @@ TEST(DataFile, TwoWritersNeverShareATemporaryFile) {
     for (char c : {'P', 'Q'})
         writers.emplace_back([&, c] {
             for (int i = 0; i < 30; ++i)
-                EXPECT_TRUE(WriteFileAtomic(path, Payload(c)).ok);
+                EXPECT_TRUE(WriteFileAtomic(path, LetterPayload(c)).ok);
         });
     for (auto& w : writers)
         w.join();
@@ -117,20 +114,20 @@ TEST(DataFile, OnlyOneCopyOfTheGameUsesADataFolder) {
 TEST(DataFile, ARemovedFileTakesItsBackupWithIt) {
     TempDir dir;
     const std::string path = dir.File("save_level.dat");
-    ASSERT_TRUE(WriteDataFile(path, Payload('A')).ok);
-    ASSERT_TRUE(WriteDataFile(path, Payload('B')).ok);
+    ASSERT_TRUE(WriteDataFile(path, LetterPayload('A')).ok);
+    ASSERT_TRUE(WriteDataFile(path, LetterPayload('B')).ok);
     ASSERT_TRUE(FileExists(BackupPath(path)));
     EXPECT_TRUE(RemoveDataFile(path).ok);
     EXPECT_FALSE(FileExists(path));
     EXPECT_FALSE(FileExists(BackupPath(path)));
     EXPECT_TRUE(RemoveDataFile(path).ok) << "removing what is not there is no error";
-    ASSERT_TRUE(WriteDataFile(path, Payload('C')).ok);
+    ASSERT_TRUE(WriteDataFile(path, LetterPayload('C')).ok);
     std::string said;
     // Damaged right after it was made again: no older generation comes back.
     std::ofstream(path) << "x";
     testing::internal::CaptureStderr();
     DataFileRead r = ReadDataFile(path, [](std::span<const uint8_t> b) {
-        return b.size() == kSize ? std::string() : std::string("too short");
+        return b.size() == kLetterFileSize ? std::string() : std::string("too short");
     });
     said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(r.state, DataFileState::Damaged) << said;

@@ -16,9 +16,12 @@
 #include <thread>
 
 #include "engine/core/data_file.h"
+#include "support/letter_file.h"
 #include "support/test_app.h"
 
 using namespace engine;
+using testing_support::kLetterFileSize;
+using testing_support::LetterPayload;
 using testing_support::TempDir;
 
 // The kill test's children start a writer thread after the fork, which ThreadSanitizer refuses
@@ -29,16 +32,11 @@ extern "C" const char* __tsan_default_options() {
 
 namespace {
 
-constexpr size_t kSize = 256 << 10;
-
-std::vector<uint8_t> Payload(char letter) {
-    return std::vector<uint8_t>(kSize, static_cast<uint8_t>(letter));
-}
 // The letter a whole file is made of; 0 for a missing file, '?' for a torn one.
 char Letter(const std::string& path) {
     auto bytes = ReadFileBytes(path);
     if (!bytes) return 0;
-    if (bytes->size() != kSize) return '?';
+    if (bytes->size() != kLetterFileSize) return '?';
     for (uint8_t b : *bytes)
         if (b != (*bytes)[0]) return '?';
     return static_cast<char>((*bytes)[0]);
@@ -72,13 +70,13 @@ TEST_F(DataWriter, OnlyTheNewestQueuedRecordOrRemovalOfAFileIsCarriedOut) {
     };
     for (const Case& c : cases) {
         const std::string path = dir.File(std::string(c.name) + ".dat");
-        ASSERT_TRUE(WriteDataFile(path, Payload('X')).ok);
+        ASSERT_TRUE(WriteDataFile(path, LetterPayload('X')).ok);
         HoldDataWriterForTests(true);
         for (char step : c.queued) {
             if (step == '-')
                 RemoveDataFileLater(path);
             else
-                EXPECT_TRUE(SaveDataFile(path, Payload(step)));
+                EXPECT_TRUE(SaveDataFile(path, LetterPayload(step)));
         }
         EXPECT_EQ(Letter(path), 'X') << c.name << ": saving returns before the disk is touched";
         HoldDataWriterForTests(false);
@@ -93,11 +91,11 @@ TEST_F(DataWriter, FilesAreWrittenInTheOrderTheyWereFirstSaved) {
     // once the new one is there, even when the new one's record is replaced while it waits.
     const std::string fresh = dir.File("quest_progress.dat");
     const std::string old = dir.File("old.dat");
-    ASSERT_TRUE(WriteDataFile(old, Payload('O')).ok);
+    ASSERT_TRUE(WriteDataFile(old, LetterPayload('O')).ok);
     HoldDataWriterForTests(true);
-    SaveDataFile(fresh, Payload('N'));
+    SaveDataFile(fresh, LetterPayload('N'));
     RemoveDataFileLater(old);
-    SaveDataFile(fresh, Payload('M'));
+    SaveDataFile(fresh, LetterPayload('M'));
     HoldDataWriterForTests(false);
     // Watch the disk while the writer works: never the old one gone with the new one missing.
     for (int i = 0; i < 20000 && Letter(fresh) != 'M'; ++i)
@@ -109,9 +107,9 @@ TEST_F(DataWriter, FilesAreWrittenInTheOrderTheyWereFirstSaved) {
 
 TEST_F(DataWriter, AReadSeesWhatWasJustSaved) {
     const std::string path = dir.File("save.dat");
-    ASSERT_TRUE(WriteDataFile(path, Payload('A')).ok);
+    ASSERT_TRUE(WriteDataFile(path, LetterPayload('A')).ok);
     for (char c : {'B', 'C', 'D'}) {
-        SaveDataFile(path, Payload(c));
+        SaveDataFile(path, LetterPayload(c));
         char seen = 0;
         DataFileRead r = ReadDataFile(path, [&](std::span<const uint8_t> bytes) {
             seen = static_cast<char>(bytes[0]);
@@ -125,16 +123,16 @@ TEST_F(DataWriter, AReadSeesWhatWasJustSaved) {
 TEST_F(DataWriter, AFailedWriteIsToldToTheNextSaveUntilOneSucceeds) {
     const std::string path = dir.File("prefs.json");
     SetAtomicWriteFailAfterForTests(0);  // the disk is full
-    EXPECT_TRUE(SaveDataFile(path, Payload('A'))) << "nothing has failed yet";
+    EXPECT_TRUE(SaveDataFile(path, LetterPayload('A'))) << "nothing has failed yet";
     EXPECT_FALSE(FlushDataFile(path));
     EXPECT_EQ(Letter(path), 0);
-    EXPECT_FALSE(SaveDataFile(path, Payload('B')));
+    EXPECT_FALSE(SaveDataFile(path, LetterPayload('B')));
     FlushDataFiles();
     SetAtomicWriteFailAfterForTests(-1);
-    EXPECT_FALSE(SaveDataFile(path, Payload('C'))) << "the last finished write still failed";
+    EXPECT_FALSE(SaveDataFile(path, LetterPayload('C'))) << "the last finished write still failed";
     EXPECT_TRUE(FlushDataFile(path));
     EXPECT_EQ(Letter(path), 'C');
-    EXPECT_TRUE(SaveDataFile(path, Payload('D')));
+    EXPECT_TRUE(SaveDataFile(path, LetterPayload('D')));
 }
 
 TEST_F(DataWriter, AFileASaveSupersedesGoesOnlyOnceThatSaveIsOnDisk) {
@@ -163,7 +161,7 @@ TEST_F(DataWriter, ManyThreadsSavingLeaveEachFileWithItsLastRecord) {
         savers.emplace_back([&, t] {
             const std::string path = dir.File("file" + std::to_string(t));
             for (char c = 'A'; c <= 'Z'; ++c) {
-                SaveDataFile(path, Payload(c));
+                SaveDataFile(path, LetterPayload(c));
                 if (c % 7 == 0) FlushDataFiles();
             }
         });
@@ -176,8 +174,8 @@ TEST_F(DataWriter, ManyThreadsSavingLeaveEachFileWithItsLastRecord) {
 
 TEST_F(DataWriter, AKillDuringSavesLeavesTheFileAndBackupWholeAndAnExitWritesTheLastRecord) {
     const std::string path = dir.File("save.dat");
-    ASSERT_TRUE(WriteDataFile(path, Payload('A')).ok);
-    ASSERT_TRUE(WriteDataFile(path, Payload('A')).ok);
+    ASSERT_TRUE(WriteDataFile(path, LetterPayload('A')).ok);
+    ASSERT_TRUE(WriteDataFile(path, LetterPayload('A')).ok);
     std::mt19937 rng(11);
     for (int round = 0; round < 15; ++round) {
         pid_t child = ::fork();
@@ -185,7 +183,7 @@ TEST_F(DataWriter, AKillDuringSavesLeavesTheFileAndBackupWholeAndAnExitWritesThe
         if (child == 0) {
             // A game saving every frame, the writer thread behind it.
             for (char c = 'B';; c = c == 'Z' ? 'B' : static_cast<char>(c + 1)) {
-                SaveDataFile(path, Payload(c));
+                SaveDataFile(path, LetterPayload(c));
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
         }
@@ -200,8 +198,8 @@ TEST_F(DataWriter, AKillDuringSavesLeavesTheFileAndBackupWholeAndAnExitWritesThe
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        SaveDataFile(path, Payload('B'));
-        SaveDataFile(path, Payload('Q'));
+        SaveDataFile(path, LetterPayload('B'));
+        SaveDataFile(path, LetterPayload('Q'));
         std::exit(0);
     }
     int status = 0;

@@ -143,8 +143,6 @@ TEST_F(LifecycleTest, FindByNamePathAndTagInCreationOrderSkippingInactive) {
     EXPECT_EQ(s.Find("Rail/loftBeg"), arrow);
 }
 
-}  // namespace
-
 // Components without per-frame work drop out of the per-frame walk; those with it keep their
 // creation order through destroys, additions and being switched off and on again.
 struct Quiet : Component {
@@ -175,3 +173,5 @@ TEST_F(LifecycleTest, PerFrameCallsKeepCreationOrderAsQuietComponentsDropOut) {
     EXPECT_EQ(g_log, (std::vector<std::string>{"b.Update", "c.Update", "d.Update", "b.LateUpdate",
                                                "c.LateUpdate", "d.LateUpdate"}));
 }
+
+}  // namespace

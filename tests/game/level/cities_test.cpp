@@ -21,7 +21,7 @@ using Type = ListOfRails::TypeOfRails;
 
 // ---- placement ----
 
-struct Placement {
+struct CityPlacement {
     bool bLeft, quarter;
     int rotation, x, z;
     int8_t directionToExit;
@@ -46,10 +46,10 @@ void EndPoints(bool quarter, int rotation, int& bx, int& bz, int& ex, int& ez) {
     ADD_FAILURE() << "no such piece";
 }
 
-class LevelCityPlacement : public LevelTest, public testing::WithParamInterface<Placement> {};
+class LevelCityPlacement : public LevelTest, public testing::WithParamInterface<CityPlacement> {};
 
 TEST_P(LevelCityPlacement, BuildsBothPiecesJoinedTowardsTheEdgeAndTheHouse) {
-    const Placement& p = GetParam();
+    const CityPlacement& p = GetParam();
     st->AppendNewCity(p.bLeft, p.quarter, p.rotation, p.x, p.z);
     ASSERT_EQ(ListOfCities::maxExistingCity, 1);
     ListOfCities::CityInfo* ci = City(ColorOfTrain::Red);
@@ -118,16 +118,16 @@ INSTANTIATE_TEST_SUITE_P(
     BothEdges, LevelCityPlacement,
     testing::Values(
         // high-Z edge: straight 315 (house capped at X 175), straight 45, quarter 225, quarter 45
-        Placement{true, false, 315, 12, 8, -1, 13, 7, 175.0f, Z(8) - 5},
-        Placement{true, false, 45, 5, 8, -1, 4, 7, X(5) - 1, Z(8) - 14},
-        Placement{true, true, 225, 7, 7, -1, 8, 6, X(7) + 10, Z(7)},
-        Placement{true, true, 45, 4, 7, 1, 3, 6, X(4) - 14, Z(7)},
+        CityPlacement{true, false, 315, 12, 8, -1, 13, 7, 175.0f, Z(8) - 5},
+        CityPlacement{true, false, 45, 5, 8, -1, 4, 7, X(5) - 1, Z(8) - 14},
+        CityPlacement{true, true, 225, 7, 7, -1, 8, 6, X(7) + 10, Z(7)},
+        CityPlacement{true, true, 45, 4, 7, 1, 3, 6, X(4) - 14, Z(7)},
         // low-Z edge: straight 45, straight 315 (capped), quarter 45, quarter 225
-        Placement{false, false, 45, 4, 1, 1, 4, 1, X(4) - 16, Z(1)},
-        Placement{false, false, 315, 12, 1, 1, 12, 1, 175.0f, Z(1)},
-        Placement{false, false, 315, 3, 1, 1, 3, 1, X(3) + 11, Z(1)},
-        Placement{false, true, 45, 9, 1, -1, 8, 2, X(9) - 14, Z(1)},
-        Placement{false, true, 225, 2, 1, 1, 3, 2, X(2) + 10, Z(1)}));
+        CityPlacement{false, false, 45, 4, 1, 1, 4, 1, X(4) - 16, Z(1)},
+        CityPlacement{false, false, 315, 12, 1, 1, 12, 1, 175.0f, Z(1)},
+        CityPlacement{false, false, 315, 3, 1, 1, 3, 1, X(3) + 11, Z(1)},
+        CityPlacement{false, true, 45, 9, 1, -1, 8, 2, X(9) - 14, Z(1)},
+        CityPlacement{false, true, 225, 2, 1, 1, 3, 2, X(2) + 10, Z(1)}));
 
 class LevelCities : public LevelTest {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -43,6 +45,16 @@ TEST(CommandLine, AutoplayNeedsNoFrameCount) {
     EXPECT_EQ(r.options.autoplayLevelTime, 90.5);
 }
 
+// Several pictures of one run, each after its own frame; the file name may hold a colon.
+TEST(CommandLine, ScreenshotsAtFramesOfOneRun) {
+    auto r = Parse({"--screenshot-at", "30:a.png", "--screenshot-at", "90:shots/b:c.png",
+                    "--capture-only", "--frames", "90"});
+    ASSERT_EQ(r.error, "");
+    using Shots = std::vector<std::pair<int64_t, std::string>>;
+    EXPECT_EQ(r.options.screenshotsAt, (Shots{{30, "a.png"}, {90, "shots/b:c.png"}}));
+    EXPECT_TRUE(r.options.captureOnly);
+}
+
 struct BadCase {
     std::vector<const char*> args;
     const char* mentions;
@@ -66,6 +78,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--screenshot", "a.png"}, "--frames"},
         BadCase{{"--capture-only", "--frames", "3"}, "--screenshot"},
         BadCase{{"--record", "a", "--replay", "b"}, "do not go together"},
+        BadCase{{"--screenshot-at", "a.png"}, "FRAME:FILE"},
+        BadCase{{"--screenshot-at", "0:a.png"}, "FRAME:FILE"},
+        BadCase{{"--screenshot-at", "12:"}, "FRAME:FILE"},
+        BadCase{{"--screenshot-at", "20:a", "--screenshot-at", "20:b"}, "20 follows 20"},
+        BadCase{{"--headless", "--frames", "5", "--screenshot-at", "3:a"}, "needs a window"},
+        BadCase{{"--frames", "5", "--screenshot-at", "9:a"}, "frame 9 of a run of --frames 5"},
         BadCase{{"--data-dir", ""}, "needs a value"},
         BadCase{{"--autoplay", "--frames", "3"}, "--autoplay needs --headless"},
         BadCase{{"--headless", "--autoplay", "--autoplay-time", "0"}, "above 0"},

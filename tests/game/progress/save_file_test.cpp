@@ -326,8 +326,6 @@ TEST_F(SaveFileTest, ChangedMemberNamesAreDamageButMissingMembersAreAnOlderVersi
     EXPECT_EQ(g.countAd, 3) << "a missing member keeps its value";
 }
 
-}  // namespace
-
 // A data folder on a tiny memory file system of its own, so that the disk can really be full
 // and really read-only. Mounting needs root; elsewhere the tests skip.
 class SmallDisk : public SaveFileTest {
@@ -411,3 +409,5 @@ TEST_F(SmallDisk, AReadOnlyFolderIsSaidOnceAndADamagedSaveIsReportedAsIs) {
     EXPECT_EQ(Count(said, "Read-only file system"), 1) << said;
     EXPECT_EQ(ReadFileBytes(Main()), Torn());
 }
+
+}  // namespace

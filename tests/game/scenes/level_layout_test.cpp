@@ -21,6 +21,7 @@
 #include "scenes/level_scene.h"
 #include "scenes/level_strips.h"
 #include "support/level_fixture.h"
+#include "support/rect_checks.h"
 #include "track/drag2.h"
 
 namespace {
@@ -29,6 +30,8 @@ using engine::Vector2;
 using engine::Vector3;
 using engine::ui::Rect;
 using engine::ui::RectTransform;
+using testing_support::Inside;
+using testing_support::Overlap;
 
 struct Shape {
     const char* name;
@@ -42,13 +45,6 @@ const Shape kShapes[] = {
     {"Phone2400x1080", 2400, 1080}, {"Wide2520x1080", 2520, 1080}, {"Edge2038x1080", 2038, 1080},
 };
 
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
-}
-bool Inside(const Rect& inner, const Rect& outer) {
-    return inner.xMin() >= outer.xMin() && inner.xMax() <= outer.xMax() &&
-           inner.yMin() >= outer.yMin() && inner.yMax() <= outer.yMax();
-}
 std::string Describe(const Rect& r) {
     return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) +
            " x " + std::to_string(r.height) + ")";

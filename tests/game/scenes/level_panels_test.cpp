@@ -23,6 +23,7 @@
 #include "progress/localized_text_quarnel.h"
 #include "scenes/level_scene.h"
 #include "support/level_fixture.h"
+#include "support/rect_checks.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ using engine::GameObject;
 using engine::Vector2;
 using engine::ui::Rect;
 using engine::ui::RectTransform;
+using testing_support::Inside;
+using testing_support::Overlap;
 
 class LevelPanels : public ::testing::Test {
   protected:
@@ -197,14 +200,6 @@ TEST_F(LevelPanels, WhileAPanelIsOpenNothingBehindItTakesTaps) {
         EXPECT_EQ(hit, panel) << panel->name;
         panel->SetActive(false);
     }
-}
-
-bool Inside(const Rect& inner, const Rect& outer) {
-    return inner.xMin() >= outer.xMin() && inner.xMax() <= outer.xMax() &&
-           inner.yMin() >= outer.yMin() && inner.yMax() <= outer.yMax();
-}
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
 }
 
 // The game-over panel's two layouts, as GameOverPanel sets them, at 16:9 and at 4:3.

@@ -99,16 +99,16 @@ TEST(TerrainRestrictions, TellingRows) {
 }
 
 // The reference cells each kind of piece can be dragged to (the drag's own ranges).
-struct KindRange {
+struct TerrainKindRange {
     bool quarter;
     int32_t rotation, minX, maxX, minZ, maxZ;
 };
-constexpr KindRange kKinds[] = {{true, 45, 2, 13, 2, 6},  {true, 135, 2, 11, 0, 6},
-                                {true, 225, 0, 11, 2, 6}, {true, 315, 2, 11, 2, 8},
-                                {false, 45, 2, 12, 2, 7}, {false, 315, 1, 11, 2, 7}};
+constexpr TerrainKindRange kTerrainKinds[] = {{true, 45, 2, 13, 2, 6},  {true, 135, 2, 11, 0, 6},
+                                              {true, 225, 0, 11, 2, 6}, {true, 315, 2, 11, 2, 8},
+                                              {false, 45, 2, 12, 2, 7}, {false, 315, 1, 11, 2, 7}};
 
 // Points along a piece, beg to end, in cells.
-std::vector<engine::Vector2> PiecePoints(const KindRange& k, int32_t x, int32_t z) {
+std::vector<engine::Vector2> PiecePoints(const TerrainKindRange& k, int32_t x, int32_t z) {
     std::vector<engine::Vector2> pts;
     for (int n = 0; n <= 12; ++n) {
         const float t = static_cast<float>(n) / 12.0f;
@@ -169,7 +169,7 @@ TEST(TerrainRestrictions, EveryShippedFileHasItsWaterAndRockWhereBuildingIsRefus
         auto blocked = [&](engine::Vector2 p) {
             return file.Weight(p, 2) > 0.5f || file.Weight(p, 1) > 0.5f;
         };
-        for (const KindRange& k : kKinds)
+        for (const TerrainKindRange& k : kTerrainKinds)
             for (int32_t x = k.minX; x <= k.maxX; ++x)
                 for (int32_t z = k.minZ; z <= k.maxZ; ++z) {
                     if ((x + z) % 2 == 0) continue;
