@@ -70,7 +70,9 @@ TEST(KillWhileSaving, EveryFileIsTheOldOrANewWholeFile) {
 #endif
     const auto start = std::chrono::steady_clock::now();
     int killed = 0, runs = 0;
-    for (int k = 0; k < kills && (k < least || seconds(start) < budget); ++k, ++runs) {
+    // At least `least` kills, however long they take: under load the first run's pace is slow, and
+    // the runs that end before their moment while it catches up kill nothing.
+    for (int k = 0; k < kills && (killed < least || seconds(start) < budget); ++k, ++runs) {
         const double after = std::uniform_real_distribution<double>(0.0, runSeconds)(rng);
         t0 = std::chrono::steady_clock::now();
         const int status = RunGame(game, args, after);
