@@ -139,7 +139,7 @@ TEST(DataFile, AFailedRemovalIsSaidOnceAndOnceMoreWhenItWorks) {
     const std::string path = dir.File("save_level.dat");
     // A folder in the file's place cannot be unlinked, not even by root.
     std::filesystem::create_directory(path);
-    ASSERT_TRUE(WriteDataFile(BackupPath(path), Payload('A')).ok);
+    ASSERT_TRUE(WriteDataFile(BackupPath(path), LetterPayload('A')).ok);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(RemoveDataFile(path).ok);
     for (int i = 0; i < 3; ++i) {

@@ -137,16 +137,16 @@ TEST_F(DataWriter, AFailedWriteIsToldToTheNextSaveUntilOneSucceeds) {
 
 TEST_F(DataWriter, AFileASaveSupersedesGoesOnlyOnceThatSaveIsOnDisk) {
     const std::string path = dir.File("save_level.dat"), older = path + ".resumed";
-    ASSERT_TRUE(WriteDataFile(older, Payload('O')).ok);
+    ASSERT_TRUE(WriteDataFile(older, LetterPayload('O')).ok);
     SetAtomicWriteFailAfterForTests(0);  // the disk is full
-    SaveDataFile(path, Payload('A'), older);
+    SaveDataFile(path, LetterPayload('A'), older);
     EXPECT_FALSE(FlushDataFile(path));
     SetAtomicWriteFailAfterForTests(-1);
     EXPECT_EQ(Letter(path), 0);
     EXPECT_EQ(Letter(older), 'O') << "kept when the save that supersedes it failed";
 
     HoldDataWriterForTests(true);
-    SaveDataFile(path, Payload('B'), older);
+    SaveDataFile(path, LetterPayload('B'), older);
     EXPECT_EQ(Letter(older), 'O') << "kept while the save waits";
     HoldDataWriterForTests(false);
     EXPECT_TRUE(FlushDataFile(path));
