@@ -17,9 +17,14 @@ size_t PixelCount(int w, int h) {
 }
 }  // namespace
 
-Texture2D::Texture2D(int width, int height, Color fill)
-    : width_(std::max(0, width)), height_(std::max(0, height)) {
-    rgba_.resize(PixelCount(width_, height_) * 4);
+Texture2D::Texture2D(int width, int height, Color fill, TextureFormat format)
+    : width_(std::max(0, width)), height_(std::max(0, height)), format_(format) {
+    const size_t n = PixelCount(width_, height_);
+    if (format_ == TextureFormat::Alpha8) {
+        rgba_.assign(n, ToByte(fill.a));
+        return;
+    }
+    rgba_.resize(n * 4);
     const uint8_t px[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
     for (size_t i = 0; i < rgba_.size(); i += 4)
         std::copy(px, px + 4, rgba_.begin() + static_cast<std::ptrdiff_t>(i));
@@ -59,54 +64,65 @@ std::shared_ptr<Texture2D> Texture2D::LoadPng(const std::string& path) {
     return t;
 }
 
-Color Texture2D::GetPixel(int x, int y) const {
-    if (width_ == 0 || height_ == 0) return Color::Clear();
-    x = std::clamp(x, 0, width_ - 1);
-    y = std::clamp(y, 0, height_ - 1);
-    const uint8_t* p =
-        &rgba_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+Color Texture2D::ColorAt(size_t i) const {
+    if (format_ == TextureFormat::Alpha8) return {0, 0, 0, rgba_[i] / 255.0f};
+    const uint8_t* p = &rgba_[i * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
-void Texture2D::SetPixel(int x, int y, Color c) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    uint8_t* p =
-        &rgba_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+void Texture2D::StoreAt(size_t i, Color c) {
+    if (format_ == TextureFormat::Alpha8) {
+        rgba_[i] = ToByte(c.a);
+        return;
+    }
+    uint8_t* p = &rgba_[i * 4];
     p[0] = ToByte(c.r);
     p[1] = ToByte(c.g);
     p[2] = ToByte(c.b);
     p[3] = ToByte(c.a);
 }
 
+Color Texture2D::GetPixel(int x, int y) const {
+    if (width_ == 0 || height_ == 0) return Color::Clear();
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    return ColorAt(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x));
+}
+
+void Texture2D::SetPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    StoreAt(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x), c);
+}
+
 std::vector<Color> Texture2D::GetPixels() const {
     std::vector<Color> out(PixelCount(width_, height_));
-    for (size_t i = 0; i < out.size(); ++i) {
-        const uint8_t* p = &rgba_[i * 4];
-        out[i] = {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
-    }
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = ColorAt(i);
     return out;
 }
 
 bool Texture2D::SetPixels(const std::vector<Color>& pixels) {
     if (pixels.size() != PixelCount(width_, height_)) return false;
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        uint8_t* p = &rgba_[i * 4];
-        p[0] = ToByte(pixels[i].r);
-        p[1] = ToByte(pixels[i].g);
-        p[2] = ToByte(pixels[i].b);
-        p[3] = ToByte(pixels[i].a);
-    }
+    for (size_t i = 0; i < pixels.size(); ++i)
+        StoreAt(i, pixels[i]);
     return true;
 }
 
 void Texture2D::SetPixels32(const std::vector<uint8_t>& rgba) {
-    if (rgba.size() == rgba_.size()) rgba_ = rgba;
+    const size_t n = PixelCount(width_, height_);
+    if (rgba.size() != n * 4) return;
+    if (format_ == TextureFormat::Rgba8) {
+        rgba_ = rgba;
+        return;
+    }
+    for (size_t i = 0; i < n; ++i)
+        rgba_[i] = rgba[i * 4 + 3];
 }
 
 void Texture2D::Resize(int width, int height) {
     width_ = std::max(0, width);
     height_ = std::max(0, height);
-    rgba_.assign(PixelCount(width_, height_) * 4, 0);
+    rgba_.assign(PixelCount(width_, height_) * BytesPerPixel(), 0);
 }
 
 std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture2D> t) {

@@ -1,5 +1,7 @@
 #pragma once
-// An RGBA8 picture: loaded from PNG or made in code, with writable pixels.
+// An RGBA8 picture: loaded from PNG or made in code, with writable pixels. A mask that is only
+// ever black (a dimming layer) can be made Alpha8 instead: one byte a pixel, its alpha, here and
+// on the device, where it is sampled as black with that alpha; writes then keep only the alpha.
 //
 // Pixels live on the CPU; Apply() marks them changed and the device uploads them before the next
 // draw that uses the texture. Row 0 is the bottom row (v = 0 in texture coordinates). A texture
@@ -18,9 +20,12 @@
 
 namespace engine {
 
+enum class TextureFormat : uint8_t { Rgba8, Alpha8 };
+
 class Texture2D {
   public:
-    Texture2D(int width, int height, Color fill = Color::Clear());
+    Texture2D(int width, int height, Color fill = Color::Clear(),
+              TextureFormat format = TextureFormat::Rgba8);
     // Frees the device copy (at the device's next frame).
     virtual ~Texture2D();
     Texture2D(const Texture2D&) = delete;
@@ -35,6 +40,7 @@ class Texture2D {
     int width() const { return width_; }
     int height() const { return height_; }
     bool isMissing() const { return missing_; }
+    TextureFormat format() const { return format_; }
 
     // Out-of-range coordinates are clamped to the edge.
     Color GetPixel(int x, int y) const;
@@ -45,6 +51,7 @@ class Texture2D {
     bool SetPixels(const std::vector<Color>& pixels);
     // width*height*4 bytes, row-major from the bottom row; other sizes are ignored.
     void SetPixels32(const std::vector<uint8_t>& rgba);
+    // The stored bytes: four a pixel, or one (the alpha) for Alpha8.
     const std::vector<uint8_t>& rgba() const { return rgba_; }
     std::vector<uint8_t>& mutableRgba() { return rgba_; }
     // New size, cleared to transparent black.
@@ -71,6 +78,11 @@ class Texture2D {
     std::vector<uint8_t> rgba_;
     uint64_t version_ = 1;
     bool missing_ = false;
+    TextureFormat format_ = TextureFormat::Rgba8;
+
+    size_t BytesPerPixel() const { return format_ == TextureFormat::Alpha8 ? 1 : 4; }
+    Color ColorAt(size_t pixel) const;
+    void StoreAt(size_t pixel, Color c);
 };
 
 // A region of a texture, in pixels, with a border for nine-slicing.

@@ -91,8 +91,9 @@ void Level2::SetUpHints() {
             if (dx * dx + dy * dy <= half * half)
                 colors[static_cast<size_t>(y * d + x)] = engine::Color(0, 0, 0, 0);
         }
-    texture =
-        std::make_shared<engine::Texture2D>(engine::Screen::width, engine::Screen::height, kDim);
+    // Always black: only its alpha is kept, here and on the device.
+    texture = std::make_shared<engine::Texture2D>(engine::Screen::width, engine::Screen::height,
+                                                  kDim, engine::TextureFormat::Alpha8);
     texture->filterLinear = false;
     auto* image = panel->GetComponent<engine::ui::RawImage>();
     if (!image) image = panel->AddComponent<engine::ui::RawImage>();

@@ -50,7 +50,8 @@ void TutorialOverlay::MakeTexture() {
                 colors[static_cast<size_t>(j * d + i)] = Color(0, 0, 0, 0);
         }
     auto old = texture;
-    texture = std::make_shared<engine::Texture2D>(w, h, kDim);
+    // Always black: only its alpha is kept, here and on the device.
+    texture = std::make_shared<engine::Texture2D>(w, h, kDim, engine::TextureFormat::Alpha8);
     texture->filterLinear = false;
     if (engine::ui::RawImage* img = tutorialMask.get()) {
         // Another user may hold the panel's image now; take it only at the start or from

@@ -336,13 +336,20 @@ GLuint GlRenderDevice::Texture(const Texture2D* tex) {
     glBindTexture(GL_TEXTURE_2D, g.tex);
     if (tex->deviceVersion != tex->version()) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        // An Alpha8 mask is one red channel on the device, read back as black with that alpha.
+        const bool alpha = tex->format() == TextureFormat::Alpha8;
+        const GLenum format = alpha ? GL_RED : GL_RGBA;
         if (g.width != tex->width() || g.height != tex->height()) {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, tex->rgba().data());
+            glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, tex->width(), tex->height(), 0,
+                         format, GL_UNSIGNED_BYTE, tex->rgba().data());
             g.width = tex->width();
             g.height = tex->height();
+            if (alpha) {
+                const GLint swizzle[4] = {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED};
+                glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+            }
         } else {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tex->width(), tex->height(), GL_RGBA,
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tex->width(), tex->height(), format,
                             GL_UNSIGNED_BYTE, tex->rgba().data());
         }
         const GLint mag = tex->filterLinear ? GL_LINEAR : GL_NEAREST;

@@ -35,6 +35,41 @@ TEST(Texture2D, WritablePixelsRoundTripAndApplyBumpsTheVersion) {
     EXPECT_EQ(t.GetPixel(-3, -3), Color::White());  // clamped reads
 }
 
+// A black mask kept as its alpha only: one byte a pixel, every write keeps the alpha and drops
+// the colour, every read gives black with that alpha, through each way in and out.
+TEST(Texture2D, AnAlpha8MaskKeepsOnlyItsAlphaAndReadsBackBlack) {
+    Texture2D t(4, 3, Color(1, 1, 1, 0.8f), TextureFormat::Alpha8);
+    EXPECT_EQ(t.format(), TextureFormat::Alpha8);
+    ASSERT_EQ(t.rgba().size(), 12u);
+    EXPECT_EQ(t.rgba()[11], 204);
+    EXPECT_EQ(t.GetPixel(3, 2), Color(0, 0, 0, t.rgba()[11] / 255.0f));
+    t.SetPixel(1, 2, Color(1, 0.5f, 0.2f, 0));
+    t.SetPixel(4, 0, Color::Clear());  // outside: ignored
+    EXPECT_EQ(t.rgba()[2 * 4 + 1], 0);
+    EXPECT_EQ(t.GetPixel(1, 2), Color(0, 0, 0, 0));
+    EXPECT_EQ(t.GetPixel(0, 0).a, t.rgba()[0] / 255.0f);
+
+    std::vector<Color> px = t.GetPixels();
+    ASSERT_EQ(px.size(), 12u);
+    EXPECT_EQ(px[9], Color(0, 0, 0, 0));
+    px[0] = Color(1, 1, 1, 1);
+    ASSERT_TRUE(t.SetPixels(px));
+    EXPECT_EQ(t.GetPixel(0, 0), Color(0, 0, 0, 1));
+
+    std::vector<uint8_t> rgba(12 * 4, 255);
+    rgba[5 * 4 + 3] = 51;
+    t.SetPixels32(rgba);
+    EXPECT_EQ(t.rgba()[5], 51);
+    EXPECT_EQ(t.rgba()[4], 255);
+    t.SetPixels32(std::vector<uint8_t>(12, 0));  // one byte a pixel is not the RGBA form
+    EXPECT_EQ(t.rgba()[5], 51);
+
+    t.Resize(2, 5);
+    EXPECT_EQ(t.format(), TextureFormat::Alpha8);
+    EXPECT_EQ(t.rgba().size(), 10u);
+    EXPECT_EQ(t.GetPixel(1, 4), Color::Clear());
+}
+
 TEST(Texture2D, PngRoundTripKeepsRowsTheRightWayUp) {
     testing_support::TempDir dir;
     Texture2D t(4, 3, Color::Clear());

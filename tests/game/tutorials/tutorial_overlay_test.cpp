@@ -23,6 +23,7 @@
 
 namespace {
 
+using engine::Color;
 using engine::Vector2;
 using engine::Vector3;
 using game::TutorialOverlay;
@@ -56,6 +57,9 @@ TEST_F(TutorialPieces, HolesAreStampedClampedInsideTheTextureAndCleared) {
     ASSERT_EQ(overlay->diameter, 128);
     EXPECT_EQ(panel->GetComponent<engine::ui::RawImage>()->texture, overlay->texture);
     EXPECT_FLOAT_EQ(AlphaAt(640, 360), 0.8f);
+    // Black with the dim's alpha, kept one byte a pixel: the screen-sized mask holds no colour.
+    EXPECT_EQ(overlay->texture->GetPixel(640, 360), Color(0, 0, 0, AlphaAt(640, 360)));
+    EXPECT_EQ(overlay->texture->rgba().size(), size_t{1280} * 720);
 
     overlay->DrawCircle(Vector3(400, 300, 0));
     EXPECT_EQ(overlay->drawedPoint.at(0), Vector3(336, 236, 0));
