@@ -44,12 +44,17 @@ int Fail(const std::string& line, int code = 1) {
 // Runs to each --screenshot-at frame in turn and writes its picture, then on to --frames when
 // that is further. A recording that ends first leaves its last frame for the pictures still to
 // take, as a --frames run past its end does. Returns an error, or "".
+// Draws the frame again for capture and writes it as PNG. Returns an error, or "".
+std::string Capture(const std::string& file) {
+    if (engine::RedrawForCapture() && engine::SaveScreenshot(file)) return "";
+    return "cannot write the screenshot " + file;
+}
+
 std::string RunTakingScreenshots(engine::App& app, const game::Options& opt) {
     int64_t ran = 0;
     for (const auto& [frame, file] : opt.screenshotsAt) {
         if (!app.ReplayFinished() && frame > ran) ran += app.Run(frame - ran);
-        if (!engine::RedrawForCapture() || !engine::SaveScreenshot(file))
-            return "cannot write the screenshot " + file;
+        if (std::string err = Capture(file); !err.empty()) return err;
     }
     if (!app.ReplayFinished() && opt.frames > ran) app.Run(opt.frames - ran);
     return "";
@@ -182,23 +187,19 @@ int main(int argc, char** argv) {
 
     if (opt.captureOnly) app.SetDrawing(false);
     int status = 0;
+    std::string captureError;
     if (opt.autoplay)
         status = game::RunAutoplay(
             app, headless, {opt.seed.value_or(seed), opt.autoplayTime, opt.autoplayLevelTime});
-    else if (!opt.screenshotsAt.empty()) {
-        if (std::string err = RunTakingScreenshots(app, opt); !err.empty()) {
-            app.Shutdown();
-            engine::ShutdownGlRenderer();
-            return Fail(err);
-        }
-    } else
+    else if (!opt.screenshotsAt.empty())
+        captureError = RunTakingScreenshots(app, opt);
+    else
         app.Run(opt.frames);
-    if (!opt.screenshot.empty()) {
-        if (!engine::RedrawForCapture() || !engine::SaveScreenshot(opt.screenshot)) {
-            app.Shutdown();
-            engine::ShutdownGlRenderer();
-            return Fail("cannot write the screenshot " + opt.screenshot);
-        }
+    if (captureError.empty() && !opt.screenshot.empty()) captureError = Capture(opt.screenshot);
+    if (!captureError.empty()) {
+        app.Shutdown();
+        engine::ShutdownGlRenderer();
+        return Fail(captureError);
     }
     if (opt.printDigest)
         std::printf("%s\n",

@@ -78,16 +78,17 @@ bool FarFirst(const Item& a, const Item& b) {
     return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
 }
 
-// Hands each run of equal items (same(a, b)) to draw as instances: their world matrices.
-template <class Item, class Same, class Draw>
-void ForEachRun(const std::vector<Item>& items, std::vector<Matrix4>& scratch, Same same,
+// Hands each run of equal items (same(a, b)) to draw as instances: the world matrices of those
+// it keeps (keep(item)); a run with none kept is not drawn.
+template <class Item, class Same, class Keep, class Draw>
+void ForEachRun(const std::vector<Item>& items, std::vector<Matrix4>& scratch, Same same, Keep keep,
                 Draw draw) {
     for (size_t i = 0; i < items.size();) {
         scratch.clear();
         size_t j = i;
         for (; j < items.size() && same(items[i], items[j]); ++j)
-            scratch.push_back(*items[j].world);
-        draw(items[i], scratch);
+            if (keep(items[j])) scratch.push_back(*items[j].world);
+        if (!scratch.empty()) draw(items[i], scratch);
         i = j;
     }
 }
@@ -356,17 +357,13 @@ bool SceneRenderer::FindChangedRegions() {
 
 template <class Draw>
 void SceneRenderer::ForEachShadowRun(const ShadowRect& region, bool whole, Draw draw) {
-    for (size_t i = 0; i < current_.size();) {
-        instanceScratch_.clear();
-        size_t j = i;
-        for (; j < current_.size() && current_[j].mesh == current_[i].mesh &&
-               current_[j].subMesh == current_[i].subMesh;
-             ++j)
-            if (whole || Overlap(current_[j].rect, region))
-                instanceScratch_.push_back(current_[j].matrix);
-        if (!instanceScratch_.empty()) draw(*current_[i].mesh, current_[i].subMesh);
-        i = j;
-    }
+    ForEachRun(
+        current_, instanceScratch_,
+        [](const DrawnCaster& a, const DrawnCaster& b) {
+            return a.mesh == b.mesh && a.subMesh == b.subMesh;
+        },
+        [&](const DrawnCaster& c) { return whole || Overlap(c.rect, region); },
+        [&](const DrawnCaster& c, const std::vector<Matrix4>&) { draw(*c.mesh, c.subMesh); });
 }
 
 SceneRenderer::ShadowCost SceneRenderer::CostOf(const ShadowRect& region, bool whole) {
@@ -451,6 +448,7 @@ void SceneRenderer::DrawCamera(RenderDevice& device, const Camera& cam) {
         [](const MeshItem& a, const MeshItem& b) {
             return a.mesh == b.mesh && a.subMesh == b.subMesh && a.material == b.material;
         },
+        [](const MeshItem&) { return true; },
         [&](const MeshItem& it, const std::vector<Matrix4>& worlds) {
             device.DrawMeshes(*it.mesh, it.subMesh, worlds.data(), worlds.size(), *it.material);
             ++stats_.drawCalls;

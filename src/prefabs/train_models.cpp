@@ -789,21 +789,30 @@ void RingSegmentXY(MeshBuilder& mb, float r0, float r1, float a0, float a1, floa
 
 namespace {
 // Each model is built on its first use: a level shows a few of the twenty, and every one built
-// holds its vertex arrays for the rest of the run.
+// holds its vertex arrays for the rest of the run. One table per kind of vehicle.
 template <size_t N>
-const VehicleMesh& BuiltOnce(VehicleMesh (*const (&builders)[N])(), int index) {
-    static std::array<std::once_flag, N> once;
-    static std::array<std::optional<VehicleMesh>, N> meshes;
-    const auto i = static_cast<size_t>(index < 0 || index >= static_cast<int>(N) ? 0 : index);
-    std::call_once(once[i], [&] { meshes[i].emplace(builders[i]()); });
-    return *meshes[i];
-}
+class BuiltOnFirstUse {
+  public:
+    using Builder = VehicleMesh (*)();
+    explicit BuiltOnFirstUse(const std::array<Builder, N>& builders) : builders_(builders) {}
+    // Out-of-range indices give the first model.
+    const VehicleMesh& Get(int index) {
+        const auto i = static_cast<size_t>(index < 0 || index >= static_cast<int>(N) ? 0 : index);
+        std::call_once(once_[i], [&] { meshes_[i].emplace(builders_[i]()); });
+        return *meshes_[i];
+    }
+
+  private:
+    std::array<Builder, N> builders_;
+    std::array<std::once_flag, N> once_;
+    std::array<std::optional<VehicleMesh>, N> meshes_;
+};
 }  // namespace
 
 const VehicleMesh& Locomotive(int type) {
-    static VehicleMesh (*const builders[])() = {BuildLoco0, BuildLoco1, BuildLoco2,
-                                                BuildLoco3, BuildLoco4, BuildLoco5};
-    return BuiltOnce(builders, type);
+    static BuiltOnFirstUse<6> models(
+        {BuildLoco0, BuildLoco1, BuildLoco2, BuildLoco3, BuildLoco4, BuildLoco5});
+    return models.Get(type);
 }
 
 const VehicleMesh& RepairLocomotive() {
@@ -812,10 +821,10 @@ const VehicleMesh& RepairLocomotive() {
 }
 
 const VehicleMesh& Carriage(int index) {
-    static VehicleMesh (*const builders[])() = {
-        BuildCar0, BuildCar1, BuildCar2, BuildCar3,  BuildCar4,  BuildCar5,  BuildCar6,
-        BuildCar7, BuildCar8, BuildCar9, BuildCar10, BuildCar11, BuildCar12, BuildCar13};
-    return BuiltOnce(builders, index);
+    static BuiltOnFirstUse<14> models({BuildCar0, BuildCar1, BuildCar2, BuildCar3, BuildCar4,
+                                       BuildCar5, BuildCar6, BuildCar7, BuildCar8, BuildCar9,
+                                       BuildCar10, BuildCar11, BuildCar12, BuildCar13});
+    return models.Get(index);
 }
 
 std::shared_ptr<engine::Mesh> SymbolPlate() {

@@ -93,7 +93,6 @@ class LevelTutorial_fast : public LevelScript,
     // The trains the lesson made, oldest first (the first one is the set-up's).
     std::vector<engine::Ref<LocomotiveScript>> trains;
 
-    static constexpr float kFirstStepDelay = 2;
     // Top speeds (units/s) of the lesson's first two trains, whatever their models run at.
     static constexpr float kFirstTrainSpeed = 4;
     static constexpr float kSecondTrainSpeed = 9;
