@@ -54,7 +54,10 @@ void ButtonScript::ShowVisualRestriction() {
         t->gameObject()->SetActive(false);
     } else {
         t->gameObject()->SetActive(true);
-        t->SetText("x" + std::to_string(virtualRestrictions));
+        // Appended rather than "x" + ...: GCC 12's optimiser warns falsely on that operator+.
+        std::string label = "x";
+        label += std::to_string(virtualRestrictions);
+        t->SetText(label);
     }
 }
 
