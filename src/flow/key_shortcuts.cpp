@@ -1,6 +1,7 @@
 #include "flow/key_shortcuts.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -9,19 +10,39 @@
 
 namespace game {
 
-void KeyShortcuts::Bind(engine::KeyCode key, engine::ui::Button* button) {
-    if (button) bindings_.push_back({key, button});
+namespace {
+
+engine::GameObject* TapButton(engine::ui::Button* button) {
+    engine::ui::EventSystem* events = engine::ui::EventSystem::current();
+    if (!events || !button || !button->isActiveAndEnabled()) return nullptr;
+    return events->TapIfReachable(button->gameObject()) ? button->gameObject() : nullptr;
 }
 
-engine::ui::Button* KeyShortcuts::Press(engine::KeyCode key) {
+}  // namespace
+
+void KeyShortcuts::Bind(engine::KeyCode key, engine::ui::Button* button) {
+    if (!button) return;
+    BindTap(key, [b = engine::Ref<engine::ui::Button>(button)] { return TapButton(b.get()); });
+}
+
+void KeyShortcuts::BindNamed(engine::KeyCode key, std::string name) {
+    BindTap(key, [this, name = std::move(name)]() -> engine::GameObject* {
+        for (engine::ui::Button* b : gameObject()->GetComponentsInChildren<engine::ui::Button>())
+            if (b->gameObject()->name == name)
+                if (engine::GameObject* tapped = TapButton(b)) return tapped;
+        return nullptr;
+    });
+}
+
+void KeyShortcuts::BindTap(engine::KeyCode key, Tap tap) {
+    if (tap) bindings_.push_back({key, std::move(tap)});
+}
+
+engine::GameObject* KeyShortcuts::Press(engine::KeyCode key) {
     if (scene()->Find("Canvas/TutorialPanel")) return nullptr;
-    engine::ui::EventSystem* events = engine::ui::EventSystem::current();
-    if (!events) return nullptr;
     for (const Binding& b : bindings_) {
         if (b.key != key) continue;
-        engine::ui::Button* button = b.button.get();
-        if (button && button->isActiveAndEnabled() && events->TapIfReachable(button->gameObject()))
-            return button;
+        if (engine::GameObject* tapped = b.tap()) return tapped;
     }
     return nullptr;
 }

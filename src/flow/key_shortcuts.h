@@ -6,17 +6,24 @@
 // none is left the key does nothing. While the tutorial panel "Canvas/TutorialPanel" is shown no
 // key acts at all: the tutorial decides what may be pressed.
 //
-// The scene builders bind: Space to the pause button and then the pause menu's resume button
-// (so it pauses and resumes), and the number keys 1 to 6 to the left strip's slots in the order
-// of LeftStripSlot and then to the repair row's city buttons of colours 1 to 6 (shown over the
-// strip while the wrench asks which city sends the repair train). Escape keeps its own handling.
+// The scene builders (scenes/scene_keys.h) bind: Space to the pause button and then the pause
+// menu's resume button (so it pauses and resumes); the number keys 1 to 6 to the left strip's
+// slots in the order of LeftStripSlot and then to the repair row's city buttons of colours 1 to 6
+// (shown over the strip while the wrench asks which city sends the repair train); Return (the
+// keypad's Enter too) to the main button of whichever panel is in front. Escape keeps its own
+// handling.
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/input/input.h"
 
+namespace engine {
+class GameObject;
+}
 namespace engine::ui {
 class Button;
 }
@@ -25,18 +32,28 @@ namespace game {
 
 class KeyShortcuts : public engine::Component {
   public:
+    // A tap made for a key: the object it tapped, or null when nothing could be tapped now.
+    using Tap = std::function<engine::GameObject*()>;
+
     // Adds button as key's next choice (the order of the calls is the order they are tried).
     void Bind(engine::KeyCode key, engine::ui::Button* button);
-    // What a new press of key does: taps the first of its buttons a finger could tap now and
-    // returns it; null (nothing tapped) when there is none.
-    engine::ui::Button* Press(engine::KeyCode key);
+    // Adds as key's next choice the shown buttons named `name` under this component's object,
+    // looked up at each press: panels made only when they fall due (the rate prompt, the game
+    // services' screens) are found too.
+    void BindNamed(engine::KeyCode key, std::string name);
+    // Adds a tap of its own as key's next choice, for a control that is no button (the removal
+    // tool's sign in the world).
+    void BindTap(engine::KeyCode key, Tap tap);
+    // What a new press of key does: taps the first of its choices a finger could tap now and
+    // returns the object tapped; null (nothing tapped) when there is none.
+    engine::GameObject* Press(engine::KeyCode key);
 
     void Update() override;
 
   private:
     struct Binding {
         engine::KeyCode key;
-        engine::Ref<engine::ui::Button> button;
+        Tap tap;
     };
     std::vector<Binding> bindings_;
 };

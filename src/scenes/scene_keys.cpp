@@ -8,6 +8,7 @@
 #include "flow/key_shortcuts.h"
 #include "level/repair_asker.h"
 #include "scenes/level_scene.h"
+#include "track/rail_destroyer.h"
 
 namespace game {
 
@@ -15,6 +16,18 @@ namespace {
 
 using engine::KeyCode;
 using engine::ui::Button;
+
+// Return's buttons, by name: at most one panel's are in front at a time, so the order only
+// matters within a panel (the first shown choice before the next).
+constexpr const char* kLevelReturn[] = {
+    "ButtonResume",     "ButtonCloseSettings",   "ButtonRestartYes",
+    "ButtonNextLevel",  "ButtonRestartGameover", "ButtonWatchAgain",
+    "ButtonSkipCancel", "ButtonRateNow",         "ButtonClose"};
+// The start-level button stands over the dialog panel, which still takes taps once the story is
+// told; during the medal ceremony it does not respond, and the dialog panel's tap ends it.
+constexpr const char* kHangarReturn[] = {
+    "ButtonResume",    "ButtonCloseSettings", "ButtonClose", "ButtonStartGame",
+    "BuyDetailButton", "StartLevelButton",    "PanelDialog"};
 
 // The first button named `name` under root, shown or not.
 Button* FindButton(engine::GameObject* root, std::string_view name) {
@@ -44,12 +57,22 @@ KeyShortcuts* BindLevelKeys(const LevelScene& out) {
         if (out.repairCityButtons[i])
             keys->Bind(StripSlotKey(static_cast<int>(i)),
                        out.repairCityButtons[i]->GetComponent<Button>());
+    for (const char* name : kLevelReturn)
+        keys->BindNamed(KeyCode::Return, name);
+    // The sign stands in the world, under every panel.
+    if (out.destroyer)
+        keys->BindTap(KeyCode::Return, [d = engine::Ref<RailDestroyer>(out.destroyer)] {
+            RailDestroyer* r = d.get();
+            return r ? r->TapSignButton("OK") : nullptr;
+        });
     return keys;
 }
 
 KeyShortcuts* BindHangarKeys(engine::GameObject* canvas, engine::GameObject* pausePanel) {
     auto* keys = canvas->AddComponent<KeyShortcuts>();
     BindPause(keys, FindButton(canvas, "ButtonPause"), pausePanel);
+    for (const char* name : kHangarReturn)
+        keys->BindNamed(KeyCode::Return, name);
     return keys;
 }
 

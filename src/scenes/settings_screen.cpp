@@ -218,15 +218,13 @@ void BuildKeyLegend(engine::Scene& s, engine::Transform* box) {
         const char* cap;  // a phrase, or the key's own name when literal
         bool literal;
         const char* action;
-    } kLines[] = {{"KeySpace", false, "KeySpaceAction"},
-                  {"1\u20136", true, "KeyNumbersAction"},
-                  {"KeyEscape", false, "KeyEscapeAction"},
-                  {"F11", true, "KeyFullscreenAction"},
-                  {"KeyWheel", false, "KeyWheelAction"}};
+    } kLines[] = {{"KeySpace", false, "KeySpaceAction"},   {"1\u20136", true, "KeyNumbersAction"},
+                  {"KeyReturn", false, "KeyReturnAction"}, {"KeyEscape", false, "KeyEscapeAction"},
+                  {"F11", true, "KeyFullscreenAction"},    {"KeyWheel", false, "KeyWheelAction"}};
     constexpr float kCapWidth = 112, kLineHeight = 44, kPitch = 50, kFirstTop = 304;
-    engine::ui::RectTransform* legend =
-        engine::ui::CreateRect(s, "KeyLegend", box, Vector2(kRightWidth, 5 * kPitch));
-    Anchor(legend, kTop, Vector2(kRightX, -kFirstTop), Vector2(kRightWidth, 5 * kPitch));
+    const Vector2 legendSize(kRightWidth, kPitch * static_cast<float>(std::size(kLines)));
+    engine::ui::RectTransform* legend = engine::ui::CreateRect(s, "KeyLegend", box, legendSize);
+    Anchor(legend, kTop, Vector2(kRightX, -kFirstTop), legendSize);
     for (size_t i = 0; i < std::size(kLines); ++i) {
         const float top = kPitch * static_cast<float>(i);
         Image* cap = Decoration(s, "KeyCap", legend->transform(), Vector2(kCapWidth, kLineHeight),

@@ -10,7 +10,7 @@
 //   "UiSizes"                          the size of buttons and text: "ToggleUiSmall",
 //                                      "ToggleUiNormal", "ToggleUiLarge", one toggle group
 //                                      (progress/ui_size.h), applied at once;
-//   "KeyLegend"                        what the keys do (Space, 1-6, Esc, F11, the wheel);
+//   "KeyLegend"                        what the keys do (Space, 1-6, Enter, Esc, F11, the wheel);
 //   "ButtonCloseSettings"              hides the screen again.
 // Sound, language and the game services stand in the left column, the size and the keys in the
 // right one. It starts hidden. Every label is a phrase, so the screen follows the language it

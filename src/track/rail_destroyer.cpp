@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
@@ -201,6 +202,28 @@ void RailDestroyer::OnClickDialogButton(const std::string& szName) {
     HideDialog();
     Deselect();
     if (szName == "OK" && r) DestroyRail(r);
+}
+
+engine::GameObject* RailDestroyer::TapSignButton(const std::string& name) {
+    engine::GameObject* sign = dialogDestroy.get();
+    engine::Camera* cam = engine::Camera::main();
+    if (!bDestroyerOn || bBlock || !isActiveAndEnabled() || !sign || !sign->activeInHierarchy() ||
+        !cam)
+        return nullptr;
+    engine::Transform* button = sign->transform()->Find(name);
+    if (!button || !button->gameObject()->activeInHierarchy()) return nullptr;
+    const engine::Vector3 p = cam->WorldToScreenPoint(button->position());
+    const engine::Vector2 at(p.x, p.y);
+    if (at.x < 0 || at.y < 0 || at.x >= static_cast<float>(engine::Screen::width) ||
+        at.y >= static_cast<float>(engine::Screen::height))
+        return nullptr;
+    if (engine::ui::EventSystem* es = engine::ui::EventSystem::current(); es && es->RaycastUi(at))
+        return nullptr;
+    std::string hit;
+    PickAt(at, hit);
+    if (hit != name) return nullptr;
+    OnClickDialogButton(name);
+    return button->gameObject();
 }
 
 void RailDestroyer::RecheckDestroyerOn(Rail* p) {

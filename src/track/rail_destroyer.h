@@ -74,6 +74,11 @@ class RailDestroyer : public engine::Component {
     // A button of the sign: "OK" removes the selected piece unless it is held (then nothing
     // happens and the sign stays); any other name cancels.
     void OnClickDialogButton(const std::string& szName);
+    // A tap on the sign's button `name` ("OK" or "Cancel") made without a pointer (a key): it
+    // acts as OnClickDialogButton, but only while the mode takes taps, the sign is shown and a
+    // tap at the button's middle on the screen would land on it (no UI over it, the button
+    // nearest along the ray). Returns the button's object when it acted, null when not.
+    engine::GameObject* TapSignButton(const std::string& name);
     // A piece was just built: while the mode is on it gets its tap target, and the lights and
     // arrows it may have made stay untappable.
     void RecheckDestroyerOn(Rail* p);

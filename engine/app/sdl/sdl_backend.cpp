@@ -156,6 +156,9 @@ int32_t MapKey(SDL_Keycode k) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
             return static_cast<int32_t>(KeyCode::Escape);
+        case SDLK_KP_ENTER:
+        case SDLK_RETURN2:
+            return static_cast<int32_t>(KeyCode::Return);
         case SDLK_LEFT:
             return static_cast<int32_t>(KeyCode::LeftArrow);
         case SDLK_RIGHT:

@@ -3,11 +3,11 @@
 // (OpenGL ES 3.0 on phones), vsync, and SDL's events turned into the engine's.
 //
 // Mouse buttons are the pointer; touches are touches; Escape (Android's back key arrives as
-// SDL's AC_BACK and is mapped to Escape too); the keypad's digits are the number keys.
-// F11 (through the frame loop) switches to the desktop's full screen and back. The windowed size
-// and position and the full-screen state are remembered as they change (window_geometry.h).
-// Minimising or hiding the window, or sending the app to the background, is a pause; restoring or
-// showing it, a resume.
+// SDL's AC_BACK and is mapped to Escape too); the keypad's digits are the number keys and its Enter
+// is Return. F11 (through the frame loop) switches to the desktop's full screen and back. The
+// windowed size and position and the full-screen state are remembered as they change
+// (window_geometry.h). Minimising or hiding the window, or sending the app to the background, is a
+// pause; restoring or showing it, a resume.
 //
 // Frames are paced to at most 60 a second by sleeping, so that a display without vsync (a
 // virtual one, or a driver that ignores the swap interval) does not spin; where the swap waits

@@ -1,12 +1,14 @@
 // Keys that stand for buttons in the level: Space pauses and resumes, the number keys press the
-// left strip's slots (and the repair row's cities while it is open), each exactly as a tap on its
-// button, and only while that button is shown, responds and is not covered.
+// left strip's slots (and the repair row's cities while it is open), Return the main button of
+// the panel in front, each exactly as a tap on its button, and only while that button is shown,
+// responds and is not covered.
 
 #include "flow/key_shortcuts.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -16,6 +18,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "flow/main_camera_script.h"
+#include "flow/screen_fader.h"
 #include "hangar/book_manager.h"
 #include "hangar/quest_manager.h"
 #include "level/repair_asker.h"
@@ -26,6 +29,7 @@
 #include "scenes/quest_scene.h"
 #include "support/hangar_fixture.h"
 #include "support/level_fixture.h"
+#include "support/scripted_adverts.h"
 #include "track/button_script.h"
 #include "track/rail_destroyer.h"
 
@@ -71,6 +75,7 @@ class LevelKeys {
     }
 
     level_testing::LevelStatics statics;
+    testing_support::ScriptedAdverts adverts;
     game::LevelScene scene;
     testing_support::TestApp app;
 };
@@ -88,8 +93,26 @@ std::string State(LevelKeys& k) {
     if (k.scene.repairAsker->BackgroundPanel->activeSelf()) s += "repair-row ";
     if (k.scene.destroyer->bDestroyerOn) s += "removal ";
     if (k.main().bSpeedUpState) s += "speed-up ";
+    if (shown(k.main().restartLevelPanel)) s += "restart? ";
+    if (shown(k.main().nextLevelPanel)) s += "won ";
+    if (shown(k.main().gameoverPanel)) s += "lost ";
+    if (shown(k.main().panelSkipTavroAd)) s += "skipped ";
+    if (engine::GameObject* rate = k.app.scene().Find("Canvas/PanelRate");
+        rate && rate->activeSelf())
+        s += "rate ";
+    if (k.scene.fader->enabled() && k.scene.fader->iCurDirection > 0) s += "leaving ";
     s += "x" + std::to_string(static_cast<int>(Time::timeScale));
     return s;
+}
+
+// The buttons that a key tapped, by name, as their onClick heard it.
+std::string KeyTaps(LevelKeys& k, KeyCode key) {
+    auto taps = std::make_shared<std::string>();
+    for (auto* b : k.scene.canvas->gameObject()->GetComponentsInChildren<engine::ui::Button>(true))
+        b->onClick.AddListener(
+            [taps, name = b->gameObject()->name] { *taps += (taps->empty() ? "" : " ") + name; });
+    k.Key(key);
+    return *taps;
 }
 
 TEST(KeyShortcuts, EachKeyActsAsATapOnItsButtonOnlyWhenAFingerCouldTapIt) {
@@ -126,7 +149,7 @@ TEST(KeyShortcuts, EachKeyActsAsATapOnItsButtonOnlyWhenAFingerCouldTapIt) {
          Digit(3), "x1"},
         {"3 under the tutorial", open("TutorialPanel"), Digit(3), "x1"},
         {"Space under the tutorial", open("TutorialPanel"), KeyCode::Space, "x1"},
-        {"3 under the level-complete panel", open("PanelNextLevel"), Digit(3), "x1"},
+        {"3 under the level-complete panel", open("PanelNextLevel"), Digit(3), "won x1"},
         {"4: the speed-up mode", {}, Digit(4), "speed-up x1"},
         {"5: the repair row", {}, Digit(5), "repair-row x1"},
         {"6: the removal tool",
@@ -142,6 +165,89 @@ TEST(KeyShortcuts, EachKeyActsAsATapOnItsButtonOnlyWhenAFingerCouldTapIt) {
         k.app.Frames(1);
         const std::string before = State(k);
         k.Key(c.key);
+        EXPECT_EQ(State(k), c.expected) << "before: " << before;
+    }
+}
+
+// Return presses the main button of the panel in front, as a tap on it; nothing else behind it,
+// and nothing at all while no button a finger could tap is bound.
+TEST(KeyShortcuts, ReturnPressesTheMainButtonOfThePanelInFront) {
+    struct Case {
+        const char* name;
+        std::function<void(LevelKeys&)> before;
+        const char* tapped;    // the buttons the key tapped
+        const char* expected;  // State after the key
+    };
+    auto pause = [](LevelKeys& k) { k.main().ToSettings(); };
+    auto won = [](LevelKeys& k) { k.main().ToNextLevel(true); };
+    auto lost = [](LevelKeys& k) { k.main().ToGameOver("GameOverMoney", false); };
+    // A speed-up advert closed early, with another one ready after it or not.
+    auto skipped = [](bool another) {
+        return [another](LevelKeys& k) {
+            k.adverts.a->ready = true;
+            k.adverts.a->readyAfterShow = another;
+            k.adverts.a->results = {game::AdResult::Skipped, game::AdResult::Finished};
+            k.main().PeriodicCheckAdvertisingAvailable();
+            k.main().PeriodicCheckAdvertisingAvailable();
+            game::GameMoney::GetInstance().countSpeedUp = 0;
+            k.main().SetTextSpeedUp();
+            k.app.Press("ButtonSpeedUp");
+        };
+    };
+    const Case cases[] = {
+        {"in play, no panel", {}, "", "x1"},
+        {"pause menu: resume", pause, "ButtonResume", "x1"},
+        {"settings over the pause menu: only they close",
+         [](LevelKeys& k) {
+             k.main().ToSettings();
+             k.main().settingsPanel->SetActive(true);
+         },
+         "ButtonCloseSettings", "pause x0"},
+        {"restart confirmation: yes",
+         [](LevelKeys& k) {
+             k.main().ToSettings();
+             k.app.Press("ButtonRestart");
+         },
+         "ButtonRestartYes", "pause leaving x0"},
+        {"level complete: next level", won, "ButtonNextLevel", "won leaving x0"},
+        {"level complete, already left: nothing more",
+         [](LevelKeys& k) {
+             k.main().ToNextLevel(true);
+             k.app.Press("ButtonNextLevel");
+         },
+         "", "won leaving x0"},
+        {"game over: restart", lost, "ButtonRestartGameover", "lost leaving x0"},
+        {"advert skipped, another ready: watch again", skipped(true), "ButtonWatchAgain", "x1"},
+        {"advert skipped, none ready: give up", skipped(false), "ButtonSkipCancel", "x1"},
+        {"rate prompt: rate now", [](LevelKeys& k) { k.main().ShowRatePanel(); }, "ButtonRateNow",
+         "x1"},
+        {"rate prompt over the level-complete panel: the prompt's button, then on",
+         [](LevelKeys& k) {
+             k.main().ToNextLevel(true);
+             k.main().ShowRatePanel();
+         },
+         "ButtonRateNow", "won leaving x0"},
+        {"pause menu while the screen fades to the hangar: covered",
+         [](LevelKeys& k) {
+             k.main().ToSettings();
+             k.main().ToAngar();
+             k.app.Frames(10);
+         },
+         "", "pause leaving x0"},
+        {"pause menu under the tutorial: no key at all",
+         [](LevelKeys& k) {
+             k.main().ToSettings();
+             k.Panel("TutorialPanel")->SetActive(true);
+         },
+         "", "pause x0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelKeys k;
+        if (c.before) c.before(k);
+        k.app.Frames(1);
+        const std::string before = State(k);
+        EXPECT_EQ(KeyTaps(k, KeyCode::Return), c.tapped) << "before: " << before;
         EXPECT_EQ(State(k), c.expected) << "before: " << before;
     }
 }

@@ -105,6 +105,10 @@ class RemovalTool : public ::testing::Test {
         app.backend->Key(engine::KeyCode::Escape);
         app.Frames(3);
     }
+    void Return() {
+        app.backend->Key(engine::KeyCode::Return);
+        app.Frames(3);
+    }
     bool SignShown() { return tool().dialogDestroy->activeSelf(); }
     static bool Registered(int x, int z, int rotation, bool quarter) {
         return ListOfRails::GetInstance()->GetRail(x, z, rotation, quarter) != nullptr;
@@ -383,6 +387,58 @@ TEST_F(RemovalTool, EscapeLeavesTheModeBeforeItOpensThePauseMenu) {
     EXPECT_FALSE(scene.controller->pausePanel->activeSelf());
     Escape();
     EXPECT_TRUE(scene.controller->pausePanel->activeSelf());
+}
+
+// Return answers the sign as a tap on its OK would, and only while such a tap would reach it:
+// not while the tool takes no taps, not through the pause menu (whose own main button takes the
+// key), and a held piece stays.
+TEST_F(RemovalTool, ReturnConfirmsTheSignAsATapOnItsOkWould) {
+    Rail* a = Lay(5, 4, 45, true);
+    ToggleMode();
+    Return();  // no sign yet
+    EXPECT_TRUE(tool().bDestroyerOn);
+    EXPECT_TRUE(Registered(5, 4, 45, true));
+
+    a->BlockRailRemove();
+    TapWorld(TargetOf(a));
+    ASSERT_TRUE(SignShown());
+    Return();
+    EXPECT_TRUE(Registered(5, 4, 45, true)) << "a held piece went";
+    EXPECT_TRUE(SignShown());
+    a->UnlockRailRemove();
+
+    tool().bBlock = true;
+    Return();
+    EXPECT_TRUE(Registered(5, 4, 45, true)) << "removed while the tool takes no taps";
+    tool().bBlock = false;
+
+    Click(scene.pauseButton->gameObject());
+    ASSERT_TRUE(scene.controller->pausePanel->activeSelf());
+    Return();
+    EXPECT_FALSE(scene.controller->pausePanel->activeSelf());
+    EXPECT_TRUE(Registered(5, 4, 45, true)) << "removed through the pause menu";
+    EXPECT_TRUE(SignShown());
+
+    Return();
+    EXPECT_FALSE(Registered(5, 4, 45, true));
+    EXPECT_FALSE(SignShown());
+    EXPECT_TRUE(tool().bDestroyerOn);
+
+    // A sign whose OK lies under a side strip: a finger would tap the strip, so the key does
+    // nothing.
+    engine::ui::EventSystem* es = engine::ui::EventSystem::current();
+    Rail* under = nullptr;
+    for (int x = -4; x <= 14 && !under; ++x)
+        for (int z = 0; z <= 8 && !under; ++z) {
+            Rail* r = scene.runtime->AppendRail(x, z, 315, true, Type::rail);
+            if (!r) continue;
+            tool().SetRailSelected(r);
+            if (es->RaycastUi(ScreenOf(SignButton("OK")))) under = r;
+        }
+    ASSERT_TRUE(under) << "no piece puts its sign under the interface";
+    Return();
+    EXPECT_TRUE(ListOfRails::GetInstance()->IsRegistered(under));
+    EXPECT_TRUE(SignShown());
 }
 
 // The repair panel opened during the mode lies over it: the back key closes what is on top, one

@@ -1,6 +1,6 @@
 // The hangar scene played headless through real taps and keys: the title screen on the first
 // visit of a run, the hangar with its dialog, the ways into a level, the upgrade of older
-// progress, Escape, and the daily reminder; and the loop level 3 -> hangar -> level 4.
+// progress, Escape and Return, and the daily reminder; and the loop level 3 -> hangar -> level 4.
 
 #include <gtest/gtest.h>
 
@@ -77,6 +77,10 @@ class HangarScene : public ::testing::Test {
     }
     // Waits out the fade-in (one second of real time).
     void FadeIn() { app.Seconds(1.3); }
+    void Key(engine::KeyCode k) {
+        app.backend->Key(k);
+        app.Frames(3);
+    }
     static void SaveLevel() {
         std::ofstream(engine::Application::DataFile("save_level.dat")) << "level";
     }
@@ -113,6 +117,50 @@ TEST_F(HangarScene, FirstStartShowsTheTitleAtOnceThenTheHangarWithItsStory) {
     ASSERT_TRUE(Shown("StartLevelButton"));
     Press("StartLevelButton");
     ASSERT_TRUE(app.RunUntil([&] { return levelLoads == 1; }, 3));
+}
+
+// Return goes on as a tap on the screen's main button would: the title's start, each line of the
+// story (not while the picture fades in, nor while the story waits for its picture), the pause
+// menu's resume over the story, the start-level button once the story is told, and the medal
+// book's close.
+TEST_F(HangarScene, ReturnGoesOnAsATapOnTheMainButtonWould) {
+    using engine::KeyCode;
+    Open(1, false);
+    Key(KeyCode::Return);
+    EXPECT_FALSE(hangar.startGameButton->interactable);
+    ASSERT_TRUE(app.RunUntil([&] { return Shown("PanelDialog"); }, 3));
+    // Fading in: the panel takes no taps yet, so the key does nothing either.
+    Key(KeyCode::Return);
+    ASSERT_TRUE(
+        app.RunUntil([&] { return Line() == Phrase("Dialog1.0"); }, 3, [&] { return Line(); }));
+    EXPECT_EQ(hangar.manager->iCurDialog, 0);
+    Key(KeyCode::Return);
+    EXPECT_EQ(Line(), Phrase("Dialog1.1"));
+    // The house picture zooms and fades first.
+    Key(KeyCode::Return);
+    EXPECT_EQ(Line(), Phrase("Dialog1.1"));
+    app.Seconds(2.2);
+    Key(KeyCode::Space);
+    ASSERT_TRUE(Shown("PanelPause"));
+    Key(KeyCode::Return);
+    EXPECT_FALSE(Shown("PanelPause"));
+    EXPECT_EQ(Line(), Phrase("Dialog1.1")) << "the key went through the pause menu";
+    for (int n = 2; n <= 5; ++n) {
+        Key(KeyCode::Return);
+        EXPECT_EQ(Line(), Phrase("Dialog1." + std::to_string(n)));
+    }
+    Key(KeyCode::Return);
+    EXPECT_EQ(Line(), "");
+    ASSERT_TRUE(Shown("StartLevelButton"));
+    EXPECT_EQ(levelLoads, 0);
+    Key(KeyCode::Return);
+    ASSERT_TRUE(app.RunUntil([&] { return levelLoads == 1; }, 3));
+
+    Open(8, true);
+    FadeIn();
+    hangar.book->ShowBook();
+    Key(KeyCode::Return);
+    EXPECT_FALSE(hangar.book->isBookOpen());
 }
 
 TEST_F(HangarScene, ALaterVisitSkipsTheTitleAndSetsTheQuestUpAtOnce) {
@@ -300,6 +348,12 @@ TEST_F(HangarServices, TheFirstVisitPastLevel1SignsInAndTheTitleButtonFollowsOnR
     app.Frames(3);
     EXPECT_EQ(game::GameServicesScreen::Current(), nullptr);
     EXPECT_FALSE(Shown("PanelPause"));
+    // Return closes them too, through their close button, and not the title's start under them.
+    Press("GooglePlayButton");
+    ASSERT_NE(game::GameServicesScreen::Current(), nullptr);
+    Key(engine::KeyCode::Return);
+    EXPECT_EQ(game::GameServicesScreen::Current(), nullptr);
+    EXPECT_TRUE(hangar.startGameButton->interactable);
 }
 
 TEST_F(HangarServices, SignedOutTheTitleButtonSignsInAndAFailureShowsTheSignInAgain) {
@@ -426,6 +480,21 @@ TEST_F(HangarRepairs, TheLastDetailOfALocomotiveHoldsTheMedalUntilTheNextTap) {
     app.Seconds(2.2);
     EXPECT_EQ(app.scene().Find("Canvas/BookButton/MedalPrefab"), nullptr);
     EXPECT_EQ(app.scene().Find("Canvas/RepairDetails"), nullptr);
+}
+
+// During the medal ceremony the start-level button does not respond: Return, like a tap, sends
+// the medal into the book, and only the next one starts the level.
+TEST_F(HangarRepairs, ReturnEndsTheMedalCeremonyBeforeItStartsTheLevel) {
+    Arrive();
+    game::QuestTrainInfo::AppendDetailAndSerialize("Quest3", "Q3_Whistle");
+    hangar.manager->OnDetailRepair("Q3_Whistle");
+    app.Seconds(1.5);
+    ASSERT_TRUE(hangar.manager->medalAnimation);
+    Key(engine::KeyCode::Return);
+    EXPECT_FALSE(hangar.manager->medalAnimation);
+    EXPECT_EQ(levelLoads, 0);
+    Key(engine::KeyCode::Return);
+    EXPECT_TRUE(app.RunUntil([&] { return levelLoads == 1; }, 3));
 }
 
 TEST_F(HangarRepairs, ADetailThatLeavesTheLocomotiveOpenStartsAFollowUpLine) {
