@@ -86,7 +86,7 @@ for size in "1280 720" "1920 1080"; do
   expect_changed "the music's name" 170 261 160 40 "$(at 100)"
   expect_changed "the close button" 500 606 280 60 "$(at 200)"
   expect_changed "the HUD's level" 4 10 34 28 "$(at 20)"
-  expect_changed "the keys' legend" 820 310 400 240 "$(at 400)"
+  expect_changed "the keys' legend" 820 310 400 290 "$(at 400)"
   checks_done "settings in Russian, $W x $H"
   cp "$work/en-$W.png" "$work/ru-$W.png" "${RW_KEEP_SHOTS:-$work}/" 2>/dev/null || true
 done

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/app/app.h"
+#include "engine/app/sdl/sdl_keys.h"
 #include "engine/app/window_geometry.h"
 #include "engine/core/application.h"
 
@@ -150,46 +151,6 @@ void SdlBackend::SetIcon(int width, int height, const std::vector<uint8_t>& rgba
     SDL_FreeSurface(icon);
 }
 
-namespace {
-int32_t MapKey(SDL_Keycode k) {
-    switch (k) {
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK:
-            return static_cast<int32_t>(KeyCode::Escape);
-        case SDLK_KP_ENTER:
-        case SDLK_RETURN2:
-            return static_cast<int32_t>(KeyCode::Return);
-        case SDLK_LEFT:
-            return static_cast<int32_t>(KeyCode::LeftArrow);
-        case SDLK_RIGHT:
-            return static_cast<int32_t>(KeyCode::RightArrow);
-        case SDLK_UP:
-            return static_cast<int32_t>(KeyCode::UpArrow);
-        case SDLK_DOWN:
-            return static_cast<int32_t>(KeyCode::DownArrow);
-        case SDLK_F1:
-            return static_cast<int32_t>(KeyCode::F1);
-        case SDLK_F11:
-            return static_cast<int32_t>(KeyCode::F11);
-        case SDLK_KP_1:
-        case SDLK_KP_2:
-        case SDLK_KP_3:
-        case SDLK_KP_4:
-        case SDLK_KP_5:
-        case SDLK_KP_6:
-        case SDLK_KP_7:
-        case SDLK_KP_8:
-        case SDLK_KP_9:
-            // The keypad's digits are the number keys' (SDL numbers them 1 to 9 in a row).
-            return '1' + static_cast<int32_t>(k - SDLK_KP_1);
-        case SDLK_KP_0:
-            return '0';
-        default:
-            return k < 128 ? static_cast<int32_t>(k) : 0;
-    }
-}
-}  // namespace
-
 void SdlBackend::ApplyScreenSaver() {
     // The screen stays awake while the game asks for it (Application::keepScreenOn).
     if (screenKeptOn_ == Application::keepScreenOn) return;
@@ -283,7 +244,7 @@ void SdlBackend::Poll(std::vector<InputEvent>& input, std::vector<AppEvent>& app
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 if (ev.key.repeat) break;
-                int32_t k = MapKey(ev.key.keysym.sym);
+                int32_t k = EngineKeyOf(ev.key.keysym.sym);
                 if (!k) break;
                 InputEvent e;
                 e.type =

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "engine/core/scene_manager.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/text.h"
 #include "hangar/dialog_layer.h"
 #include "hangar/quest_story.h"
+#include "hangar/quest_train_info.h"
 #include "prefabs/story_prefabs.h"
 #include "scenes/quest_scene.h"
 #include "support/hangar_fixture.h"
@@ -254,6 +256,26 @@ TEST_F(Story, TheRealShopsBoilerCardHoldsTheLesson) {
                     ->Find("BuyDetailButton")
                     ->gameObject()
                     ->activeSelf());
+}
+
+// Return at the held line is a tap on the lesson's big buy button, over the dialog panel: the
+// boiler is bought through its card, and the story goes on.
+TEST_F(Story, ReturnBuysTheBoilerThroughTheLessonsBigButton) {
+    Open(6);
+    Tap();
+    Tap();
+    ASSERT_EQ(Line(), "Dialog6.2");
+    app.backend->Key(engine::KeyCode::Return);
+    app.Frames(3);
+    game::QuestTrainInfo::Deserialize();
+    const auto& fitted =
+        game::QuestTrainInfo::questProgress->currentProgress["Quest2"].listOfDetail;
+    EXPECT_NE(std::find(fitted.begin(), fitted.end(), "Q2_Boiler"), fitted.end());
+    // The big button goes once the repair has played.
+    ASSERT_TRUE(app.RunUntil([&] { return !app.scene().Find("Canvas/BuyDetailButton"); }, 10));
+    app.backend->Key(engine::KeyCode::Return);
+    app.Frames(3);
+    EXPECT_EQ(Line(), "Dialog6.3");
 }
 
 TEST_F(Story, WithoutABoilerCardTheLessonDoesNotHoldTheDialog) {
