@@ -115,11 +115,15 @@ std::string KeyTaps(LevelKeys& k, KeyCode key) {
     return *taps;
 }
 
+// A table of what is on screen x key -> the buttons the key tapped (as their onClick heard it)
+// and what the screen shows then. Return presses the main button of the panel in front, and
+// nothing behind it.
 TEST(KeyShortcuts, EachKeyActsAsATapOnItsButtonOnlyWhenAFingerCouldTapIt) {
     struct Case {
         const char* name;
         std::function<void(LevelKeys&)> before;
         KeyCode key;
+        const char* tapped;    // the buttons the key tapped
         const char* expected;  // State after the key
     };
     auto open = [](const char* path) {
@@ -129,56 +133,10 @@ TEST(KeyShortcuts, EachKeyActsAsATapOnItsButtonOnlyWhenAFingerCouldTapIt) {
         };
     };
     auto pause = [](LevelKeys& k) { k.main().ToSettings(); };
-    const Case cases[] = {
-        {"Space pauses", {}, KeyCode::Space, "pause x0"},
-        {"Space resumes", pause, KeyCode::Space, "x1"},
-        {"Space under the settings screen",
-         [](LevelKeys& k) {
-             k.main().ToSettings();
-             k.main().settingsPanel->SetActive(true);
-         },
-         KeyCode::Space, "pause settings x0"},
-        {"1: the pause button", {}, Digit(1), "pause x0"},
-        {"3: double speed", {}, Digit(3), "x2"},
-        {"3 with the pause menu over the strip", pause, Digit(3), "pause x0"},
-        {"3 on a button that does not respond",
-         [](LevelKeys& k) { k.Slot(LeftStripSlot::IncreaseSpeed)->interactable = false; }, Digit(3),
-         "x1"},
-        {"3 on a hidden button",
-         [](LevelKeys& k) { k.Slot(LeftStripSlot::IncreaseSpeed)->gameObject()->SetActive(false); },
-         Digit(3), "x1"},
-        {"3 under the tutorial", open("TutorialPanel"), Digit(3), "x1"},
-        {"Space under the tutorial", open("TutorialPanel"), KeyCode::Space, "x1"},
-        {"3 under the level-complete panel", open("PanelNextLevel"), Digit(3), "won x1"},
-        {"4: the speed-up mode", {}, Digit(4), "speed-up x1"},
-        {"5: the repair row", {}, Digit(5), "repair-row x1"},
-        {"6: the removal tool",
-         [](LevelKeys& k) { k.Slot(LeftStripSlot::DestroyRails)->gameObject()->SetActive(true); },
-         Digit(6), "removal x1"},
-        {"7: nothing bound", {}, Digit(7), "x1"},
-        {"a letter: nothing bound", {}, KeyCode::A, "x1"},
+    auto settings = [](LevelKeys& k) {
+        k.main().ToSettings();
+        k.main().settingsPanel->SetActive(true);
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        LevelKeys k;
-        if (c.before) c.before(k);
-        k.app.Frames(1);
-        const std::string before = State(k);
-        k.Key(c.key);
-        EXPECT_EQ(State(k), c.expected) << "before: " << before;
-    }
-}
-
-// Return presses the main button of the panel in front, as a tap on it; nothing else behind it,
-// and nothing at all while no button a finger could tap is bound.
-TEST(KeyShortcuts, ReturnPressesTheMainButtonOfThePanelInFront) {
-    struct Case {
-        const char* name;
-        std::function<void(LevelKeys&)> before;
-        const char* tapped;    // the buttons the key tapped
-        const char* expected;  // State after the key
-    };
-    auto pause = [](LevelKeys& k) { k.main().ToSettings(); };
     auto won = [](LevelKeys& k) { k.main().ToNextLevel(true); };
     auto lost = [](LevelKeys& k) { k.main().ToGameOver("GameOverMoney", false); };
     // A speed-up advert closed early, with another one ready after it or not.
@@ -194,52 +152,76 @@ TEST(KeyShortcuts, ReturnPressesTheMainButtonOfThePanelInFront) {
             k.app.Press("ButtonSpeedUp");
         };
     };
+    constexpr KeyCode kReturn = KeyCode::Return;
     const Case cases[] = {
-        {"in play, no panel", {}, "", "x1"},
-        {"pause menu: resume", pause, "ButtonResume", "x1"},
-        {"settings over the pause menu: only they close",
-         [](LevelKeys& k) {
-             k.main().ToSettings();
-             k.main().settingsPanel->SetActive(true);
-         },
+        {"Space pauses", {}, KeyCode::Space, "ButtonPause", "pause x0"},
+        {"Space resumes", pause, KeyCode::Space, "ButtonResume", "x1"},
+        {"Space under the settings screen", settings, KeyCode::Space, "", "pause settings x0"},
+        {"1: the pause button", {}, Digit(1), "ButtonPause", "pause x0"},
+        {"3: double speed", {}, Digit(3), "ButtonIncreaseSpeed", "x2"},
+        {"3 with the pause menu over the strip", pause, Digit(3), "", "pause x0"},
+        {"3 on a button that does not respond",
+         [](LevelKeys& k) { k.Slot(LeftStripSlot::IncreaseSpeed)->interactable = false; }, Digit(3),
+         "", "x1"},
+        {"3 on a hidden button",
+         [](LevelKeys& k) { k.Slot(LeftStripSlot::IncreaseSpeed)->gameObject()->SetActive(false); },
+         Digit(3), "", "x1"},
+        {"3 under the tutorial", open("TutorialPanel"), Digit(3), "", "x1"},
+        {"Space under the tutorial", open("TutorialPanel"), KeyCode::Space, "", "x1"},
+        {"3 under the level-complete panel", open("PanelNextLevel"), Digit(3), "", "won x1"},
+        {"4: the speed-up mode", {}, Digit(4), "ButtonSpeedUp", "speed-up x1"},
+        {"5: the repair row", {}, Digit(5), "ButtonRepair", "repair-row x1"},
+        {"6: the removal tool",
+         [](LevelKeys& k) { k.Slot(LeftStripSlot::DestroyRails)->gameObject()->SetActive(true); },
+         Digit(6), "ButtonDestroyRails", "removal x1"},
+        {"7: nothing bound", {}, Digit(7), "", "x1"},
+        {"a letter: nothing bound", {}, KeyCode::A, "", "x1"},
+
+        {"Return in play, no panel", {}, kReturn, "", "x1"},
+        {"Return on the pause menu: resume", pause, kReturn, "ButtonResume", "x1"},
+        {"Return on the settings over the pause menu: only they close", settings, kReturn,
          "ButtonCloseSettings", "pause x0"},
-        {"restart confirmation: yes",
+        {"Return on the restart confirmation: yes",
          [](LevelKeys& k) {
              k.main().ToSettings();
              k.app.Press("ButtonRestart");
          },
-         "ButtonRestartYes", "pause leaving x0"},
-        {"level complete: next level", won, "ButtonNextLevel", "won leaving x0"},
-        {"level complete, already left: nothing more",
+         kReturn, "ButtonRestartYes", "pause leaving x0"},
+        {"Return on the level-complete panel: next level", won, kReturn, "ButtonNextLevel",
+         "won leaving x0"},
+        {"Return on the level-complete panel, already left: nothing more",
          [](LevelKeys& k) {
              k.main().ToNextLevel(true);
              k.app.Press("ButtonNextLevel");
          },
-         "", "won leaving x0"},
-        {"game over: restart", lost, "ButtonRestartGameover", "lost leaving x0"},
-        {"advert skipped, another ready: watch again", skipped(true), "ButtonWatchAgain", "x1"},
-        {"advert skipped, none ready: give up", skipped(false), "ButtonSkipCancel", "x1"},
-        {"rate prompt: rate now", [](LevelKeys& k) { k.main().ShowRatePanel(); }, "ButtonRateNow",
-         "x1"},
-        {"rate prompt over the level-complete panel: the prompt's button, then on",
+         kReturn, "", "won leaving x0"},
+        {"Return on the game-over panel: restart", lost, kReturn, "ButtonRestartGameover",
+         "lost leaving x0"},
+        {"Return on the advert-skipped panel, another ready: watch again", skipped(true), kReturn,
+         "ButtonWatchAgain", "x1"},
+        {"Return on the advert-skipped panel, none ready: give up", skipped(false), kReturn,
+         "ButtonSkipCancel", "x1"},
+        {"Return on the rate prompt: rate now", [](LevelKeys& k) { k.main().ShowRatePanel(); },
+         kReturn, "ButtonRateNow", "x1"},
+        {"Return on the rate prompt over the level-complete panel: the prompt's, then on",
          [](LevelKeys& k) {
              k.main().ToNextLevel(true);
              k.main().ShowRatePanel();
          },
-         "ButtonRateNow", "won leaving x0"},
-        {"pause menu while the screen fades to the hangar: covered",
+         kReturn, "ButtonRateNow", "won leaving x0"},
+        {"Return on the pause menu while the screen fades to the hangar: covered",
          [](LevelKeys& k) {
              k.main().ToSettings();
              k.main().ToAngar();
              k.app.Frames(10);
          },
-         "", "pause leaving x0"},
-        {"pause menu under the tutorial: no key at all",
+         kReturn, "", "pause leaving x0"},
+        {"Return on the pause menu under the tutorial: no key at all",
          [](LevelKeys& k) {
              k.main().ToSettings();
              k.Panel("TutorialPanel")->SetActive(true);
          },
-         "", "pause x0"},
+         kReturn, "", "pause x0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,7 +229,7 @@ TEST(KeyShortcuts, ReturnPressesTheMainButtonOfThePanelInFront) {
         if (c.before) c.before(k);
         k.app.Frames(1);
         const std::string before = State(k);
-        EXPECT_EQ(KeyTaps(k, KeyCode::Return), c.tapped) << "before: " << before;
+        EXPECT_EQ(KeyTaps(k, c.key), c.tapped) << "before: " << before;
         EXPECT_EQ(State(k), c.expected) << "before: " << before;
     }
 }
