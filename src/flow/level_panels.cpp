@@ -93,7 +93,7 @@ void RatePanel::Close() {
     }
     if (main->nextLevelPanel && main->nextLevelPanel->activeSelf())
         main->ButtonNextLevel(true);
-    else
+    else if (!main->PausingPanelShown())  // Escape may have opened the pause menu under it
         engine::Time::timeScale = main->currentTimeScale;
 }
 

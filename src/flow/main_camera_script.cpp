@@ -130,6 +130,11 @@ void MainCameraScript::Update() {
     }
 }
 
+bool MainCameraScript::PausingPanelShown() const {
+    return Shown(pausePanel) || Shown(settingsPanel) || Shown(restartLevelPanel) ||
+           Shown(gameoverPanel) || Shown(panelSkipTavroAd);
+}
+
 void MainCameraScript::SetAdvertMarks() {
     const bool advert = AdManager::IsReady();
     Show(AdImage1, advert);

@@ -110,6 +110,9 @@ class MainCameraScript : public engine::Component,
     // Pause menu.
     void ToSettings();
     void ButtonResume();
+    // A panel that stops the game clock by itself is open (pause menu, settings, restart
+    // confirmation, game over, advert skipped): a prompt closing over it leaves the clock stopped.
+    bool PausingPanelShown() const;
     void ButtonExit();
     void ToAngar();
     // Restart confirmation.

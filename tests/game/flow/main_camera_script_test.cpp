@@ -546,6 +546,21 @@ TEST_F(RatePrompt, IsDueAfter1800SecondsOfPlayNotCountingPauses) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Rate2Time", 0), 1800);
 }
 
+TEST_F(RatePrompt, ClosingItOverThePauseMenuKeepsTheGameStopped) {
+    Start();
+    app->Seconds(1810);
+    ASSERT_EQ(shown(), 1);
+    // The back key has no step for the prompt, so it opens the pause menu under it.
+    app->backend->Key(engine::KeyCode::Escape);
+    app->Frames(2);
+    ASSERT_TRUE(parts.main->pausePanel->activeSelf());
+    Prompt()->OnResume();
+    app->Frames(1);
+    EXPECT_EQ(Time::timeScale, 0);
+    parts.main->ButtonResume();
+    EXPECT_EQ(Time::timeScale, 1);
+}
+
 TEST_F(RatePrompt, ADuePromptShowsTenSecondsIntoTheNextLevel) {
     Start();
     engine::PlayerPrefs::SetInt("Rate2Time", 5000);  // read as 1000
