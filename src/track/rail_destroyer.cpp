@@ -17,6 +17,7 @@
 #include "flow/main_camera_script.h"
 #include "track/list_of_rails.h"
 #include "track/rail.h"
+#include "track/tap_areas.h"
 #include "track/terrain_generator.h"
 
 namespace game {
@@ -39,11 +40,6 @@ void UnlinkSide(Rail* D, IRailForMovement* first, IRailForMovement* second) {
         else
             x->ClearRail1to2(D);
     }
-}
-
-void EnableTaps(engine::GameObject* g, bool on) {
-    for (engine::Collider* c : g->GetComponents<engine::Collider>())
-        c->SetEnabled(on);
 }
 
 void Show(const engine::Ref<engine::GameObject>& g, bool on) {
@@ -128,12 +124,8 @@ void RailDestroyer::InvertDestroyerState() {
     Show(panelDestroyMode2, bDestroyerOn);
 
     engine::Scene* s = scene();
-    for (engine::GameObject* g : s->FindGameObjectsWithTag("Svetofor"))
-        EnableTaps(g, !bDestroyerOn);
-    if (bDestroyerOn) {
-        for (engine::GameObject* g : s->FindGameObjectsWithTag("Switch"))
-            EnableTaps(g, false);
-    }
+    SetTapAreasOfTagged(*s, "Svetofor", !bDestroyerOn);
+    if (bDestroyerOn) SetTapAreasOfTagged(*s, "Switch", false);
     const std::vector<engine::GameObject*> pieces = s->FindGameObjectsWithTag("Rail");
     for (engine::GameObject* g : pieces) {
         Rail* t = g->GetComponent<Rail>();
@@ -233,10 +225,8 @@ void RailDestroyer::RecheckDestroyerOn(Rail* p) {
 }
 
 void RailDestroyer::DisableLightAndSwitchTaps() {
-    engine::Scene* s = scene();
     for (const char* tag : {"Svetofor", "Switch"})
-        for (engine::GameObject* g : s->FindGameObjectsWithTag(tag))
-            EnableTaps(g, false);
+        SetTapAreasOfTagged(*scene(), tag, false);
 }
 
 void RailDestroyer::Deselect() {

@@ -7,6 +7,7 @@
 #include "flow/main_camera_script.h"
 #include "level/startup.h"
 #include "progress/game_money.h"
+#include "track/tap_areas.h"
 #include "trains/locomotive_script.h"
 
 namespace game {
@@ -15,11 +16,6 @@ namespace {
 
 constexpr int32_t kSpeedUpGift = 6;
 constexpr float kSignMinZ = 1.9f, kSignMaxZ = 98;
-
-void SetTaps(engine::GameObject* g, bool on) {
-    for (engine::Collider* c : g->GetComponents<engine::Collider>())
-        c->SetEnabled(on);
-}
 
 }  // namespace
 
@@ -58,11 +54,6 @@ void TutorialSpeedUp::ButtonHole() {
     DrawCircle(ButtonSpeedUp.get());
 }
 
-void TutorialSpeedUp::SetSignalTaps(bool on) {
-    for (engine::GameObject* g : scene()->FindGameObjectsWithTag("Svetofor"))
-        SetTaps(g, on);
-}
-
 void TutorialSpeedUp::ClickNext(engine::Vector2 pos) {
     MainCameraScript* cam = mainCamera.get();
     switch (curStep) {
@@ -77,7 +68,7 @@ void TutorialSpeedUp::ClickNext(engine::Vector2 pos) {
             StopFinger();
             ClearAll();
             if (cam && !cam->bSpeedUpState) cam->InvertSpeedUpState();
-            SetSignalTaps(false);
+            SetTapAreasOfTagged(*scene(), "Svetofor", false);
             for (engine::GameObject* g : scene()->FindGameObjectsWithTag("BonusSpeedUp")) {
                 const float z = g->transform()->position().z;
                 if (z < kSignMinZ || z > kSignMaxZ) continue;
@@ -85,7 +76,7 @@ void TutorialSpeedUp::ClickNext(engine::Vector2 pos) {
                 auto* tap = g->GetComponent<engine::SphereCollider>();
                 DrawCircle(tap ? g->transform()->TransformPoint(tap->center)
                                : g->transform()->position());
-                SetTaps(g, false);
+                SetTapAreas(g, false);
             }
             break;
         case 2:
@@ -97,7 +88,7 @@ void TutorialSpeedUp::ClickNext(engine::Vector2 pos) {
             PressAt(0);
             break;
         default:
-            SetSignalTaps(true);
+            SetTapAreasOfTagged(*scene(), "Svetofor", true);
             if (!InHole(pos)) return;
             if (cam && cam->bSpeedUpState) cam->InvertSpeedUpState();
             StopFinger();

@@ -37,7 +37,6 @@ class TutorialSpeedUp : public FeatureTutorial {
 
   private:
     void ButtonHole();
-    void SetSignalTaps(bool on);
 };
 
 }  // namespace game
