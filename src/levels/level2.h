@@ -7,23 +7,19 @@
 // pauses the game and lets a character explain the bonus buttons through round holes cut over
 // them; each press on the panel shows the next hint, and the last one gives the game back.
 
-#include <memory>
-#include <vector>
-
 #include "engine/core/object.h"
-#include "engine/math/math.h"
 #include "level/i_train_type_getter.h"
 #include "levels/campaign_level.h"
 
 namespace engine {
 class GameObject;
-class Texture2D;
 }  // namespace engine
 
 namespace game {
 
 class LocalizedTextQuarnel;
 class MainCameraScript;
+class TutorialOverlay;
 
 class Level2 : public CampaignLevel, public ITrainTypeGetter {
   public:
@@ -31,16 +27,13 @@ class Level2 : public CampaignLevel, public ITrainTypeGetter {
     engine::Ref<LocalizedTextQuarnel> tutorialText;
     engine::Ref<engine::GameObject> imgHenry;
     engine::Ref<MainCameraScript> mainCamera;
-    std::vector<engine::Color> colors;       // a hole: clear inside the circle, dimmed outside
-    std::vector<engine::Color> colorsClear;  // the same block all dimmed
-    std::shared_ptr<engine::Texture2D> texture;
-    int32_t diameter = 0;  // of a hole, in pixels: a tenth of the screen's width
+    // The dimming texture, its stamps, the hole diameter (a tenth of the screen's width) and the
+    // holes drawn (colors, colorsClear, texture, diameter, drawedPoint) are the shared overlay's.
+    engine::Ref<TutorialOverlay> overlay;
     int32_t curStep = 0;
-    std::vector<engine::Vector3> drawedPoint;  // lower left corners of the holes drawn
 
     static constexpr float kFirstHintDelay = 3;
     static constexpr int32_t kHoleDrop = 34;  // the hole's centre lies this far below the button's
-    static const engine::Color kDim;
 
     Level2();
     int32_t getTrainType() override;
@@ -53,9 +46,8 @@ class Level2 : public CampaignLevel, public ITrainTypeGetter {
 
   private:
     void SetUpHints();
-    void DrawHole(const char* buttonName);
-    void ClearHoles();
-    void WriteBlock(int x, int y, const std::vector<engine::Color>& block);
+    // The holes so far closed, and one over the button when it is in the scene.
+    void HoleOnly(const char* buttonName);
     void Say(int32_t step);
 };
 

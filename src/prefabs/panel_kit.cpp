@@ -29,7 +29,7 @@ using engine::ui::RectTransform;
 using namespace sprite_paint;
 
 constexpr int kRoundedSize = 64;
-constexpr float kRadius = 16;
+constexpr float kRadius = kCornerRadius;
 constexpr float kSlice = 20;
 
 }  // namespace

@@ -32,12 +32,14 @@ inline constexpr engine::Color kPrimary = engine::Color::Hex(0x1B9E77);
 inline constexpr engine::Color kSecondary = engine::Color::Hex(0xE9DAB8);
 inline constexpr engine::Color kAdvert = engine::Color::Hex(0xF28C28);
 inline constexpr engine::Color kDim = engine::Color(0.05f, 0.06f, 0.09f, 0.6f);
+// The corners of the rounded rectangle below, in reference units.
+inline constexpr float kCornerRadius = 16;
 
 enum class ButtonStyle { Primary, Secondary };
 
 // Pictures made in code once and shared (white, to be tinted, except the star): a rounded
-// rectangle for nine-slicing (radius 16 units), the same with a darker lower lip for buttons, a
-// disc, a play triangle pointing right, and a gold five-pointed star with a darker rim.
+// rectangle for nine-slicing (corners of kCornerRadius), the same with a darker lower lip for
+// buttons, a disc, a play triangle pointing right, and a gold five-pointed star with a darker rim.
 std::shared_ptr<engine::Sprite> RoundedSprite();
 std::shared_ptr<engine::Sprite> ButtonSprite();
 std::shared_ptr<engine::Sprite> DiscSprite();

@@ -85,46 +85,15 @@ void FeatureTutorial::FirstStep(const char* prefKey) {
 void FeatureTutorial::Say(const char* prefix) {
     if (TutorialOverlay* o = overlay.get()) o->SetPhrase(prefix + std::to_string(curStep));
     ++curStep;
-    KeepBoxClearOfHoles();
-}
-
-void FeatureTutorial::KeepBoxClearOfHoles() {
-    TutorialOverlay* o = overlay.get();
-    engine::GameObject* box = o ? o->dialogBox.get() : nullptr;
-    auto* rt = box ? box->GetComponent<engine::ui::RectTransform>() : nullptr;
-    if (!rt) return;
-    PutBoxBack();
-    rt->ForceUpdate();
-    const engine::ui::Rect r = rt->worldRect();
-    const float half = static_cast<float>(o->diameter / 2);
-    bool covered = false;
-    const std::vector<engine::Vector2> holes = o->HoleCentres();
-    for (size_t i = 0; i < holes.size(); ++i) {
-        const engine::Vector2 c = holes[i];
-        // The finger's hand hangs below the hole it points at, about a hole and a quarter.
-        const float below = i == fingerHole_ ? 2.25f * half : 0.0f;
-        covered = covered || (c.x + half > r.x && c.x - half < r.x + r.width && c.y + half > r.y &&
-                              c.y - half - below < r.y + r.height);
+    if (TutorialOverlay* o = overlay.get()) {
+        std::vector<size_t> pointedAt;
+        if (fingerHole_ != kNoHole) pointedAt.push_back(fingerHole_);
+        // The guide and, in the removal mode, its banner stay in sight where they can.
+        std::vector<engine::ui::RectTransform*> spare;
+        for (engine::GameObject* g : {imgHenry.get(), scene()->Find("PanelDestroyMode")})
+            if (g) spare.push_back(g->GetComponent<engine::ui::RectTransform>());
+        o->KeepBoxClear(std::move(pointedAt), {}, std::move(spare));
     }
-    if (!covered) return;
-    boxAtBottom_ = BoxPlace{rt->anchorMin, rt->anchorMax, rt->pivot, rt->anchoredPosition};
-    // Under the goal line and the removal mode's banner, at the same distance from the left.
-    constexpr float kBelowTopBar = 132;
-    rt->anchorMin = rt->anchorMax = engine::Vector2(0, 1);
-    rt->pivot = engine::Vector2(0, 1);
-    rt->anchoredPosition = engine::Vector2(boxAtBottom_->anchoredPosition.x, -kBelowTopBar);
-}
-
-void FeatureTutorial::PutBoxBack() {
-    TutorialOverlay* o = overlay.get();
-    engine::GameObject* box = o ? o->dialogBox.get() : nullptr;
-    auto* rt = box ? box->GetComponent<engine::ui::RectTransform>() : nullptr;
-    if (!rt || !boxAtBottom_) return;
-    rt->anchorMin = boxAtBottom_->anchorMin;
-    rt->anchorMax = boxAtBottom_->anchorMax;
-    rt->pivot = boxAtBottom_->pivot;
-    rt->anchoredPosition = boxAtBottom_->anchoredPosition;
-    boxAtBottom_.reset();
 }
 
 bool FeatureTutorial::InHole(engine::Vector2 pos) const {
@@ -157,7 +126,6 @@ void FeatureTutorial::Abandon() {
     if (ended_) return;
     ended_ = true;
     CancelInvoke();
-    PutBoxBack();
     if (TutorialOverlay* o = overlay.get()) {
         if (open_) {
             o->ClearOnPress();

@@ -18,7 +18,6 @@
 // Screen points are pixels with the origin at the bottom left.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "engine/core/component.h"
@@ -108,13 +107,6 @@ class FeatureTutorial : public engine::Component {
     static engine::Vector2 ScreenOf(const engine::Vector3& world);
 
   private:
-    void KeepBoxClearOfHoles();
-    void PutBoxBack();
-
-    struct BoxPlace {
-        engine::Vector2 anchorMin{0}, anchorMax{0}, pivot{0}, anchoredPosition{0};
-    };
-    std::optional<BoxPlace> boxAtBottom_;  // where the box was before it went up
     engine::Ref<FingerTutorial> finger_;
     static constexpr size_t kNoHole = static_cast<size_t>(-1);
     size_t fingerHole_ = kNoHole;

@@ -30,6 +30,7 @@
 #include "track/rail.h"
 #include "track/rail_project.h"
 #include "track/svetofor.h"
+#include "track/tap_areas.h"
 #include "trains/crash_info.h"
 #include "trains/list_of_trains.h"
 #include "trains/locomotive_script.h"
@@ -58,16 +59,6 @@ float Z(int32_t r) {
     return Drag2::GetZFromCeilNum(r);
 }
 
-void EnableCollider(engine::GameObject* g, bool on) {
-    if (!g) return;
-    if (auto* c = g->GetComponent<engine::Collider>()) c->SetEnabled(on);
-}
-
-void EnableTagged(engine::Scene& s, const char* tag, bool on) {
-    for (engine::GameObject* g : s.FindGameObjectsWithTag(tag))
-        EnableCollider(g, on);
-}
-
 bool Near(int32_t a, int32_t b) {
     return std::abs(a - b) <= 2;
 }
@@ -91,7 +82,7 @@ void LevelTutorial_fast::OnLevelStart(startup& s) {
 
     HideFeatureButtons();
     ChangeAllButtons(false);
-    EnableTagged(*scene(), "Svetofor", false);
+    SetTapAreasOfTagged(*scene(), "Svetofor", false);
     s.UpdateGoalAndYearView();
     Analytics::TutorialStart("main11");
     ScheduleStep(timeToNextStep);
@@ -265,7 +256,7 @@ void LevelTutorial_fast::OnStartStep() {
             engine::GameObject* arrow = switch_bottom.get();
             Point(Gesture::OnlyPress, {HoleAtObject(arrow)});
             if (arrow) {
-                EnableCollider(arrow, true);
+                SetTapAreas(arrow, true);
                 AddChecker(arrow, BegSwitchCollider(RailAt(6, 5, 315, false)));
             }
             if (LocomotiveScript* loco = FirstTrain()) loco->fMaxSpeed = 3;
@@ -308,6 +299,7 @@ void LevelTutorial_fast::OnStartStep() {
             o->SetTakesTaps(true);
             break;
     }
+    KeepBoxClear();
 }
 
 void LevelTutorial_fast::OpenStep5() {
@@ -326,7 +318,7 @@ void LevelTutorial_fast::OpenStep5() {
     Point(Gesture::StepThree, {lamp, bottom, top});
 
     if (light) {
-        EnableCollider(light, true);
+        SetTapAreas(light, true);
         AddChecker(light, nullptr);
     }
     Rail* straightLow = RailAt(6, 5, 315, false);
@@ -334,11 +326,11 @@ void LevelTutorial_fast::OpenStep5() {
     if (engine::Collider* c = BegSwitchCollider(straightLow)) c->SetEnabled(false);
     if (engine::Collider* c = BegSwitchCollider(straightHigh)) c->SetEnabled(false);
     if (engine::GameObject* a = switch_bottom.get()) {
-        EnableCollider(a, true);
+        SetTapAreas(a, true);
         AddChecker(a, BegSwitchCollider(straightLow));
     }
     if (engine::GameObject* a = switch_top.get()) {
-        EnableCollider(a, true);
+        SetTapAreas(a, true);
         AddChecker(a, BegSwitchCollider(straightHigh));
     }
 }
@@ -388,13 +380,15 @@ void LevelTutorial_fast::OnClickRepair() {
     LeadTheWayToTheWreck();
     // The way stays set until the lesson ends: a thrown arrow or a red light would send the
     // repair train past the wreck or hold it, and the last step would never open.
-    EnableTagged(*scene(), "Switch", false);
-    EnableTagged(*scene(), "Svetofor", false);
+    SetTapAreasOfTagged(*scene(), "Switch", false);
+    SetTapAreasOfTagged(*scene(), "Svetofor", false);
     ClearAll();
     HoleAtObject(scene()->FindWithTag("Crash"), 2);
     const int button = HoleAtUi(city1 ? city1->gameObject() : nullptr);
     if (FingerTutorial* f = fingerImage2.get()) f->StopStep();
     Point(Gesture::OnlyPress, {button});
+    // The whole row of cities stays in sight, not only the one to choose.
+    KeepBoxClear({asker->PanelRepair.get()});
 }
 
 void LevelTutorial_fast::LeadTheWayToTheWreck() {
@@ -414,7 +408,7 @@ void LevelTutorial_fast::LeadTheWayToTheWreck() {
 void LevelTutorial_fast::OnClickObjSwitcher(engine::GameObject* from, engine::Collider* second) {
     if (second) second->SetEnabled(false);
     if (!from) return;
-    EnableCollider(from, false);
+    SetTapAreas(from, false);
     cnt_rails += 1;
     if (auto* checker = from->GetComponent<TutorialClickChecker_fast>()) scene()->Destroy(checker);
     if ((cnt_rails == 3 && IsStep(Step::Step5SwitchToAnotherPath)) ||
@@ -487,6 +481,18 @@ void LevelTutorial_fast::Point(Gesture g, std::vector<int> holes) {
     AimFinger();
 }
 
+void LevelTutorial_fast::KeepBoxClear(std::vector<engine::ui::RectTransform*> alsoClear) {
+    TutorialOverlay* o = overlay.get();
+    if (!o) return;
+    std::vector<size_t> pointedAt;
+    if (gesture_ != Gesture::None)
+        for (int i : gestureHoles_)
+            if (i >= 0) pointedAt.push_back(static_cast<size_t>(i));
+    engine::GameObject* guide = imgHenry.get();
+    o->KeepBoxClear(std::move(pointedAt), std::move(alsoClear),
+                    {guide ? guide->GetComponent<engine::ui::RectTransform>() : nullptr});
+}
+
 void LevelTutorial_fast::AimFinger() {
     FingerTutorial* f = fingerImage2.get();
     TutorialOverlay* o = overlay.get();
@@ -525,7 +531,7 @@ void LevelTutorial_fast::OnRailFinishDragProject(int32_t ceilx, int32_t /*ceilz*
                                                  RailProject*& inNewRail) {
     // The planned piece cannot be cancelled.
     auto lockCancel = [&] {
-        if (inNewRail) EnableCollider(inNewRail->cancelButton.get(), false);
+        if (inNewRail) SetTapAreas(inNewRail->cancelButton.get(), false);
     };
     if (IsStep(Step::Step2BuildRail)) {
         if (ButtonScript* b = ButtonRailQuarter.get()) b->SetEnabled(false);
@@ -543,8 +549,8 @@ void LevelTutorial_fast::OnRailFinishDragProject(int32_t ceilx, int32_t /*ceilz*
 }
 
 void LevelTutorial_fast::OnRailStartBuild(int32_t, int32_t, int32_t, bool) {
-    EnableTagged(*scene(), "Svetofor", false);
-    EnableTagged(*scene(), "Switch", false);
+    SetTapAreasOfTagged(*scene(), "Svetofor", false);
+    SetTapAreasOfTagged(*scene(), "Switch", false);
     if (Rail* junction = RailAt(7, 6, 315, true)) {
         if (junction->begSvetofor) svetofor = junction->begSvetofor->gameObject();
         if (junction->colliderEndSwitch) switch_bottom = junction->colliderEndSwitch->gameObject();

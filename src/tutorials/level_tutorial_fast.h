@@ -42,6 +42,7 @@ class GameObject;
 namespace ui {
 class Button;
 class RawImage;
+class RectTransform;
 }  // namespace ui
 }  // namespace engine
 
@@ -159,6 +160,9 @@ class LevelTutorial_fast : public LevelScript,
     int HoleAtUi(const engine::GameObject* g);
     void Point(Gesture g, std::vector<int> holes);
     void AimFinger();
+    // The speech box clear of the step's holes and alsoClear, and where it can of the finger's
+    // hand and the guide.
+    void KeepBoxClear(std::vector<engine::ui::RectTransform*> alsoClear = {});
 
     // The new train's locomotive, or null when the city sent none.
     LocomotiveScript* AddTrain(ColorOfTrain from, ColorOfTrain to, int32_t carriages, int32_t type);

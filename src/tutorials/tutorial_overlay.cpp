@@ -11,7 +11,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "prefabs/panel_kit.h"
 #include "progress/localized_text_quarnel.h"
+#include "tutorials/finger_tutorial.h"
 
 namespace game {
 
@@ -20,6 +23,29 @@ using engine::Vector2;
 using engine::Vector3;
 
 const Color TutorialOverlay::kDim = Color(0, 0, 0, 0.8f);
+
+namespace {
+
+// Under the goal line and the removal mode's banner, or just under the goal line, in reference
+// units from the top.
+constexpr float kBoxBelowTopBar = 132;
+constexpr float kBoxBelowGoalLine = 60;
+
+// A circle reaches into r, whose corners are rounded by corner.
+bool CircleMeets(const engine::ui::Rect& r, float corner, Vector2 c, float radius) {
+    corner = std::min({corner, r.width / 2, r.height / 2});
+    const float dx = std::max({r.xMin() + corner - c.x, 0.0f, c.x - r.xMax() + corner});
+    const float dy = std::max({r.yMin() + corner - c.y, 0.0f, c.y - r.yMax() + corner});
+    return dx * dx + dy * dy < (radius + corner) * (radius + corner);
+}
+
+float SharedArea(const engine::ui::Rect& a, const engine::ui::Rect& b) {
+    const float w = std::min(a.xMax(), b.xMax()) - std::max(a.xMin(), b.xMin());
+    const float h = std::min(a.yMax(), b.yMax()) - std::max(a.yMin(), b.yMin());
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+}  // namespace
 
 bool TutorialOverlay::Build() {
     engine::GameObject* canvas = scene()->Find("Canvas");
@@ -67,6 +93,7 @@ void TutorialOverlay::MakeTexture() {
 void TutorialOverlay::Release() {
     ClearOnPress();
     ClearAll();
+    PutBoxBack();
     engine::GameObject* panel = tutorialPanel.get();
     if (!panel) return;
     engine::ui::RawImage* img = tutorialMask.get();
@@ -156,6 +183,131 @@ void TutorialOverlay::ClearAll() {
     if (texture) texture->Apply();
 }
 
+void TutorialOverlay::KeepBoxClear(std::vector<size_t> fingerHoles,
+                                   std::vector<engine::ui::RectTransform*> alsoClear,
+                                   std::vector<engine::ui::RectTransform*> spare) {
+    KeepClear k;
+    k.fingerHoles = std::move(fingerHoles);
+    for (engine::ui::RectTransform* rt : alsoClear)
+        if (rt) k.alsoClear.emplace_back(rt);
+    for (engine::ui::RectTransform* rt : spare)
+        if (rt) k.spare.emplace_back(rt);
+    keepClear_ = std::move(k);
+    PlaceBox();
+}
+
+void TutorialOverlay::PutBoxBack() {
+    keepClear_.reset();
+    BoxHome();
+}
+
+void TutorialOverlay::BoxHome() {
+    engine::GameObject* box = dialogBox.get();
+    auto* rt = box ? box->GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (!rt || !boxHome_) return;
+    rt->anchorMin = boxHome_->anchorMin;
+    rt->anchorMax = boxHome_->anchorMax;
+    rt->pivot = boxHome_->pivot;
+    rt->anchoredPosition = boxHome_->anchoredPosition;
+    boxHome_.reset();
+}
+
+void TutorialOverlay::PlaceBox() {
+    engine::GameObject* box = dialogBox.get();
+    auto* rt = box ? box->GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (!rt || !keepClear_) return;
+    BoxHome();
+    const BoxPlace home{rt->anchorMin, rt->anchorMax, rt->pivot, rt->anchoredPosition};
+    const float half = static_cast<float>(diameter / 2);
+    const std::vector<Vector2> holes = HoleCentres();
+    const std::vector<size_t>& finger = keepClear_->fingerHoles;
+    rt->ForceUpdate();
+    // Reference units to pixels, for the box's rounded corners (the panels' rounded picture: a
+    // hole beside a corner may stay clear of it) and for the finger's hand, which hangs from
+    // the point it shows, at rest as large as it gets.
+    const float scale = rt->sizeDelta.x > 0 ? rt->worldRect().width / rt->sizeDelta.x : 1.0f;
+    const float corner = panel_kit::kCornerRadius * scale;
+    const Vector2 hand = FingerTutorial::kRestSize * scale;
+    const float handTop = FingerTutorial::kRestPosition.y * scale;
+    LocalizedTextQuarnel* words = tutorialText.get();
+    const auto* text = words ? words->GetComponent<engine::ui::RectTransform>() : nullptr;
+    // What a place costs: first how many holes and elements it covers, then how much of the
+    // finger's hand and of the pictures to spare, then how much of what it covers.
+    struct Cost {
+        int covered = 0;
+        float spared = 0, area = 0;
+        bool operator<(const Cost& o) const {
+            if (covered != o.covered) return covered < o.covered;
+            return spared != o.spared ? spared < o.spared : area < o.area;
+        }
+        bool clear() const { return covered == 0 && spared <= 0; }
+    };
+    const auto shown = [](const engine::Ref<engine::ui::RectTransform>& e) {
+        return e && e->gameObject()->activeInHierarchy();
+    };
+    const auto costAt = [&](const BoxPlace& at) {
+        rt->anchorMin = at.anchorMin;
+        rt->anchorMax = at.anchorMax;
+        rt->pivot = at.pivot;
+        rt->anchoredPosition = at.anchoredPosition;
+        rt->ForceUpdate();
+        const engine::ui::Rect r = rt->worldRect();
+        // The hand and the pictures may reach over the box's margin, not over its lines (set
+        // in the middle of the text's rectangle).
+        engine::ui::Rect read = r;
+        if (text) {
+            read = text->worldRect();
+            if (auto* t = text->GetComponent<engine::ui::Text>()) {
+                const float h = std::min(read.height, t->preferredHeight() * scale);
+                read.y += (read.height - h) / 2;
+                read.height = h;
+            }
+        }
+        Cost c;
+        for (size_t i = 0; i < holes.size(); ++i) {
+            const Vector2 h = holes[i];
+            if (CircleMeets(r, corner, h, half)) {
+                ++c.covered;
+                c.area += SharedArea(r, {h.x - half, h.y - half, 2 * half, 2 * half});
+            }
+            if (std::find(finger.begin(), finger.end(), i) != finger.end())
+                c.spared +=
+                    SharedArea(read, {h.x - hand.x / 2, h.y + handTop - hand.y, hand.x, hand.y});
+        }
+        for (const engine::Ref<engine::ui::RectTransform>& e : keepClear_->alsoClear) {
+            if (!shown(e)) continue;
+            const float a = SharedArea(r, e->worldRect());
+            c.covered += a > 0;
+            c.area += a;
+        }
+        for (const engine::Ref<engine::ui::RectTransform>& e : keepClear_->spare)
+            if (shown(e)) c.spared += SharedArea(read, e->worldRect());
+        return c;
+    };
+    // Its own place at the bottom left, else along the top, as far from the side.
+    const float x = home.anchoredPosition.x;
+    const Vector2 left(0, 1), right(1, 1);
+    // On the right only just under the goal line: lower, the guide's head reaches it on a wide
+    // screen.
+    const BoxPlace places[] = {
+        home,
+        {left, left, left, Vector2(x, -kBoxBelowTopBar)},
+        {right, right, right, Vector2(-x, -kBoxBelowGoalLine)},
+        {left, left, left, Vector2(x, -kBoxBelowGoalLine)},
+    };
+    const BoxPlace* best = &places[0];
+    Cost least = costAt(home);
+    for (const BoxPlace& p : places) {
+        if (least.clear()) break;
+        if (const Cost c = costAt(p); c < least) {
+            least = c;
+            best = &p;
+        }
+    }
+    costAt(*best);
+    if (best != &places[0]) boxHome_ = home;
+}
+
 void TutorialOverlay::Show(bool on) {
     if (engine::GameObject* p = tutorialPanel.get()) p->SetActive(on);
     if (on) LateUpdate();
@@ -240,10 +392,12 @@ void TutorialOverlay::LateUpdate() {
         Stamp(t);
     texture->Apply();
     if (onRebuilt) onRebuilt();
+    PlaceBox();
 }
 
 void TutorialOverlay::OnDestroy() {
     ClearOnPress();
+    PutBoxBack();
 }
 
 }  // namespace game

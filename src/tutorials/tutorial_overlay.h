@@ -14,9 +14,19 @@
 // The overlay remembers what each hole was asked for, so that when the screen changes size the
 // texture is made again at the new size and every hole is worked out and stamped afresh (then
 // onRebuilt runs, for whoever points at the holes). No stamp ever writes outside the texture.
+//
+// The speech box stays clear of what a step shows when its user asks (KeepBoxClear). It stands
+// at its own place at the bottom left while that covers no hole and no element the step asks
+// the player to press, and neither the finger's hand (below the holes it points at) nor a
+// picture to spare (the guide, a banner) lies over its lines. Else it takes the place that
+// covers fewest holes and elements, then the least of its lines: on the left under the top bar
+// and the removal banner, on the right and then on the left just under the goal line. The
+// choice is made again after a rebuild for a new screen size; Release gives the box its place
+// back.
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +75,15 @@ class TutorialOverlay : public engine::Component {
     void DrawCircleAtUi(engine::ui::RectTransform* rt, engine::Vector2 offset = engine::Vector2(0));
     void ClearAll();
 
+    // The speech box placed clear of the holes and of the elements in alsoClear, then as far as
+    // it can of the finger's hand (below the holes listed in fingerHoles) and of the pictures in
+    // spare, and kept so across rebuilds until the next call or Release.
+    void KeepBoxClear(std::vector<size_t> fingerHoles = {},
+                      std::vector<engine::ui::RectTransform*> alsoClear = {},
+                      std::vector<engine::ui::RectTransform*> spare = {});
+    // The box at its own place again, and no longer kept clear.
+    void PutBoxBack();
+
     // The panel shown or hidden; the speech box shown or hidden; the phrase of the text.
     void Show(bool on);
     void ShowDialogBox(bool on);
@@ -101,10 +120,22 @@ class TutorialOverlay : public engine::Component {
     std::vector<Target> targets_;
     int pressListener_ = 0;
 
+    struct BoxPlace {
+        engine::Vector2 anchorMin{0}, anchorMax{0}, pivot{0}, anchoredPosition{0};
+    };
+    struct KeepClear {
+        std::vector<size_t> fingerHoles;
+        std::vector<engine::Ref<engine::ui::RectTransform>> alsoClear, spare;
+    };
+    std::optional<BoxPlace> boxHome_;  // the box's own place, while it stands elsewhere
+    std::optional<KeepClear> keepClear_;
+
     void MakeTexture();
     bool PointOf(const Target& t, engine::Vector2& out) const;
     void Stamp(const Target& t);
     void WriteBlock(int x0, int y0, const std::vector<engine::Color>& block);
+    void PlaceBox();
+    void BoxHome();
 };
 
 }  // namespace game

@@ -3,7 +3,8 @@
 # picture per step (and one of the repair panel in step 8). The lesson is played headless by the
 # scenario suite, which records its input and notes each step's frame and holes; the recording is
 # replayed in the window once, taking each step's picture at its frame. Every hole is clear at its
-# centre and the dimming around it is dark, and the speech box shows its text.
+# centre and the dimming around it is dark, and the speech box shows its text where the lesson
+# placed it.
 set -euo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -33,14 +34,16 @@ for size in "1280 720" "2400 1080"; do
       --data-dir "$work/data-$W" --replay "$rec" 2>"$work/shots-$W.err"; then
     echo "FAIL: railwright (the steps at $W x $H) failed"; cat "$work/shots-$W.err"; exit 1
   fi
-  while read -r name frame d holes; do
+  while read -r name frame d bx by bw bh holes; do
     shot="$work/step$name-$W.png"
     image_use "$shot"
     keep_on_failure "$build/visual-failures/tutorial-step$name-$W.png"
     cp "$shot" "${RW_KEEP_SHOTS:-$work}/tutorial-step$name-$W.png" 2>/dev/null || true
     expect_size "$W" "$H"
-    # The speech box at the bottom left (from x 144, 24 up, in reference units) holds ink.
-    expect_text "step $name text" "$(at 170)" $((H - $(at 170))) "$(at 500)" "$(at 120)" "#2B1D14" 0.01
+    # The speech box (at the bottom left, or along the top where that covers what the step
+    # shows) holds ink inside its margins.
+    expect_text "step $name text" $((bx + bw * 26 / 584)) $((by + bh * 14 / 160)) \
+      $((bw * 500 / 584)) $((bh * 120 / 160)) "#2B1D14" 0.01
     # Each hole: clear at its centre, dark just outside it (above or below, whichever is on the
     # screen).
     read -ra c <<<"$holes"
@@ -50,13 +53,18 @@ for size in "1280 720" "2400 1080"; do
       read -r r g b <<<"$(region_mean $((x - q / 2)) $((y - q / 2)) "$q" "$q")"
       inside=$((r + g + b))
       # Outside: the darkest of the points a diameter or one and a half away (the finger or a
-      # picture may stand on one) that lie on the screen and clear of every hole.
+      # picture may stand on one) that lie on the screen, off the speech box and clear of every
+      # hole.
       outside=""
       for off in "0 -$d" "0 $d" "-$d 0" "$d 0" "0 -$((d * 3 / 2))" "0 $((d * 3 / 2))" \
           "-$((d * 3 / 2)) 0" "$((d * 3 / 2)) 0"; do
         read -r dx dy <<<"$off"
         px=$((x + dx)) py=$((y + dy))
         if [ "$px" -lt "$q" ] || [ "$py" -lt "$q" ] || [ "$px" -gt $((W - q)) ] || [ "$py" -gt $((H - q)) ]; then
+          continue
+        fi
+        if [ "$px" -gt $((bx - q)) ] && [ "$px" -lt $((bx + bw + q)) ] &&
+            [ "$py" -gt $((by - q)) ] && [ "$py" -lt $((by + bh + q)) ]; then
           continue
         fi
         clear=1

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/app/backend.h"
 #include "engine/core/game_object.h"
@@ -16,7 +17,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "progress/localized_text_quarnel.h"
 #include "scenes/tutorial_panel.h"
+#include "support/rect_checks.h"
 #include "support/test_app.h"
 #include "tutorials/finger_tutorial.h"
 #include "tutorials/tutorial_overlay.h"
@@ -128,6 +132,66 @@ TEST_F(TutorialPieces, ANewScreenSizeRebuildsTheTextureAndRedrawsEveryHole) {
         EXPECT_FLOAT_EQ(AlphaAt(static_cast<int>(c.x), static_cast<int>(c.y)), 0) << w;
     }
     EXPECT_EQ(rebuilt, 3);
+}
+
+// Where the speech box stands for a step's holes, at 1280 x 720 (reference units are pixels):
+// at home at the bottom left unless it would cover a hole, an element to press, or its line
+// under the finger's hand; else at the place along the top that covers fewest of them.
+TEST_F(TutorialPieces, TheSpeechBoxLeavesItsPlaceOnlyForWhatTheStepShows) {
+    ASSERT_TRUE(overlay->Build());
+    overlay->Show(true);
+    overlay->tutorialText->GetComponent<engine::ui::Text>()->SetText("One line.");
+    engine::ui::RectTransform* toPress =
+        engine::ui::CreateRect(app.scene(), "ToPress", canvas->transform(), Vector2(80));
+    toPress->anchorMin = toPress->anchorMax = Vector2(0, 0);
+    toPress->anchoredPosition = Vector2(600, 120);
+    auto* box = overlay->dialogBox->GetComponent<engine::ui::RectTransform>();
+    const Vector2 home(144, 24), topLeft(144, 720 - 132 - 160),
+        right(1280 - 144 - 584, 720 - 60 - 160), left(144, 720 - 60 - 160);
+    struct Case {
+        const char* what;
+        std::vector<Vector2> holes;
+        std::vector<size_t> finger;
+        bool press;
+        Vector2 at;
+    } cases[] = {
+        {"no hole", {}, {}, false, home},
+        {"a hole clear of it", {{900, 400}}, {}, false, home},
+        // Inside the corner of its rectangle, not of its rounded picture.
+        {"a hole beside its rounded corner", {{100, 228}}, {}, false, home},
+        {"a hole under it", {{400, 100}}, {}, false, topLeft},
+        {"holes under it and under the top left", {{400, 100}, {400, 500}}, {}, false, right},
+        {"holes under three places", {{400, 100}, {400, 500}, {900, 600}}, {}, false, left},
+        {"an element to press under it", {}, {}, true, topLeft},
+        {"a hole above it, no finger", {{400, 260}}, {}, false, home},
+        {"a hole above it, the finger's hand over its line", {{400, 260}}, {0}, false, topLeft},
+        {"a hole above it, the finger's hand over its margin", {{400, 330}}, {0}, false, home},
+    };
+    for (const Case& c : cases) {
+        overlay->ClearAll();
+        for (Vector2 h : c.holes)
+            overlay->DrawCircle(Vector3(h, 0));
+        std::vector<engine::ui::RectTransform*> press;
+        if (c.press) press.push_back(toPress);
+        overlay->KeepBoxClear(c.finger, press);
+        const engine::ui::Rect r = box->worldRect();
+        EXPECT_NEAR(r.x, c.at.x, 0.5f) << c.what;
+        EXPECT_NEAR(r.y, c.at.y, 0.5f) << c.what;
+        EXPECT_NEAR(r.width, 584, 0.5f) << c.what;
+    }
+
+    // Kept clear across a new screen size, and given its place back by Release.
+    overlay->ClearAll();
+    overlay->DrawCircle(Vector3(400, 100, 0));
+    overlay->KeepBoxClear();
+    app.backend->SendApp({engine::AppEvent::Type::Resize, 960, 720});
+    app.Frames(2);
+    EXPECT_FALSE(testing_support::CircleMeets(box->worldRect(), overlay->HoleCentre(0),
+                                              static_cast<float>(overlay->diameter / 2)));
+    EXPECT_GT(box->worldRect().y, 300) << "along the top";
+    overlay->Release();
+    EXPECT_EQ(box->anchorMin, Vector2(0, 0));
+    EXPECT_EQ(box->anchoredPosition, home);
 }
 
 // The finger runs while the game clock stands still: StepOne stands at p1, presses (the ring

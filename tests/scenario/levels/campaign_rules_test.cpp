@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/backend.h"
 #include "engine/core/application.h"
 #include "engine/core/time.h"
 #include "engine/render/texture2d.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/default_controls.h"
 #include "engine/ui/image.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "levels/campaign_level.h"
 #include "levels/level14.h"
@@ -30,6 +32,7 @@
 #include "support/campaign_fixture.h"
 #include "trains/list_of_trains.h"
 #include "trains/locomotive_script.h"
+#include "tutorials/tutorial_overlay.h"
 
 namespace {
 
@@ -453,7 +456,8 @@ class Level2Hints : public CampaignTest {
         panel = game::BuildTutorialPanel(s, canvas->transform());
         app.Frames(1);
     }
-    engine::Color Pixel(int x, int y) { return Script<game::Level2>()->texture->GetPixel(x, y); }
+    game::TutorialOverlay* Overlay() { return Script<game::Level2>()->overlay.get(); }
+    engine::Color Pixel(int x, int y) { return Overlay()->texture->GetPixel(x, y); }
     void Press() {
         panel->GetComponent<engine::ui::Button>()->onClick.Invoke();
         app.Frames(1);
@@ -478,7 +482,8 @@ TEST_F(Level2Hints, DimTheScreenWithHolesOverTheBonusButtons) {
     Select(2, false);
     auto* l2 = Script<game::Level2>();
     ASSERT_NE(l2, nullptr);
-    EXPECT_EQ(l2->diameter, engine::Screen::width / 10);
+    ASSERT_NE(Overlay(), nullptr);
+    EXPECT_EQ(Overlay()->diameter, engine::Screen::width / 10);
     EXPECT_FALSE(panel->activeSelf());
     RunGame(2.9);
     EXPECT_FALSE(panel->activeSelf());
@@ -507,7 +512,10 @@ TEST_F(Level2Hints, DimTheScreenWithHolesOverTheBonusButtons) {
     EXPECT_FALSE(panel->activeSelf());
     app.Frames(1);
     EXPECT_EQ(l2->imgHenry.get(), nullptr);
-    EXPECT_TRUE(l2->drawedPoint.empty());
+    // The panel given back plain for its next user, and the hints' overlay gone with its mask.
+    EXPECT_EQ(l2->overlay.get(), nullptr);
+    EXPECT_EQ(panel->GetComponent<engine::ui::RawImage>()->texture, nullptr);
+    EXPECT_EQ(panel->GetComponent<engine::ui::RawImage>()->color, game::TutorialOverlay::kDim);
     EXPECT_EQ(panel->GetComponent<engine::ui::Button>()->onClick.listenerCount(), 0u);
 }
 
@@ -522,15 +530,34 @@ TEST_F(Level2Hints, AHoleNearTheEdgeStaysOnTheTextureAndAMissingButtonGetsNone) 
         corner->rectTransform()->pivot = engine::Vector2(0, 0);
     Select(2, false);
     UntilTheFirstHint();
-    auto* l2 = Script<game::Level2>();
-    ASSERT_EQ(l2->drawedPoint.size(), 1u);
-    EXPECT_EQ(l2->drawedPoint[0], engine::Vector3(0, 0, 0));
-    EXPECT_FLOAT_EQ(Pixel(l2->diameter / 2, l2->diameter / 2).a, 0);
+    game::TutorialOverlay* o = Overlay();
+    ASSERT_EQ(o->drawedPoint.size(), 1u);
+    EXPECT_EQ(o->drawedPoint[0], engine::Vector3(0, 0, 0));
+    EXPECT_FLOAT_EQ(Pixel(o->diameter / 2, o->diameter / 2).a, 0);
     Press();
     Press();
     // No button to hole in step 2.
-    EXPECT_TRUE(l2->drawedPoint.empty());
-    EXPECT_NEAR(Pixel(l2->diameter / 2, l2->diameter / 2).a, 0.8f, 0.01f);
+    EXPECT_TRUE(o->drawedPoint.empty());
+    EXPECT_NEAR(Pixel(o->diameter / 2, o->diameter / 2).a, 0.8f, 0.01f);
+}
+
+// The window changes size during a hint: the mask follows the screen and the hole stays on its
+// button (34 below its centre), where the hints' own mask used to keep the old size.
+TEST_F(Level2Hints, AResizeKeepsTheHoleOnItsButton) {
+    Select(2, false);
+    UntilTheFirstHint();
+    app.backend->SendApp({engine::AppEvent::Type::Resize, 1920, 1080});
+    app.Frames(2);
+    ASSERT_EQ(Overlay()->texture->width(), 1920);
+    ASSERT_EQ(Overlay()->drawedPoint.size(), 1u);
+    const engine::Vector2 c = app.scene()
+                                  .Find("Canvas/ButtonCallTrain")
+                                  ->GetComponent<engine::ui::RectTransform>()
+                                  ->worldRect()
+                                  .center();
+    EXPECT_NEAR(Overlay()->HoleCentre(0).x, c.x, 1);
+    EXPECT_NEAR(Overlay()->HoleCentre(0).y, c.y - 34, 1);
+    EXPECT_FLOAT_EQ(Pixel(static_cast<int>(c.x), static_cast<int>(c.y) - 34).a, 0);
 }
 
 TEST_F(Level2Hints, ARestoredLevelShowsNoHints) {

@@ -35,10 +35,12 @@
 #include "level/startup.h"
 #include "levels/level2.h"
 #include "platform/localization/localization.h"
+#include "prefabs/panel_kit.h"
 #include "progress/game_money.h"
 #include "progress/localized_text_quarnel.h"
 #include "scenes/level_scene.h"
 #include "support/level_fixture.h"
+#include "support/rect_checks.h"
 #include "track/button_script.h"
 #include "track/drag2.h"
 #include "track/list_of_rails.h"
@@ -180,6 +182,9 @@ class FirstLevelTutorial : public ::testing::Test {
 
     // Steps 1 to 4, played right: the tutorial stands at the opening of step 5.
     void PlayToStep5();
+    // The whole lesson played right, with at(step) called as each step shows ("1" to "9", and
+    // "8-repair" once the repair panel is open); it ends with the last step's tap.
+    void PlayTheLesson(const std::function<void(const std::string&)>& at);
 
     level_testing::LevelStatics statics;
     game::LevelScene scene;
@@ -199,6 +204,42 @@ void FirstLevelTutorial::PlayToStep5() {
     Drag(overlay()->HoleCentre(0), overlay()->HoleCentre(1));
     Drag(overlay()->HoleCentre(0), overlay()->HoleCentre(2));
     ASSERT_TRUE(WaitStep(5, 5));
+}
+
+void FirstLevelTutorial::PlayTheLesson(const std::function<void(const std::string&)>& at) {
+    const Vector2 anywhere(static_cast<float>(Size().first) / 2,
+                           static_cast<float>(Size().second) / 2);
+    ASSERT_TRUE(WaitStep(1, 3));
+    at("1");
+    Tap(anywhere);
+    ASSERT_TRUE(WaitStep(2, 4));
+    at("2");
+    Drag(overlay()->HoleCentre(0), overlay()->HoleCentre(1));
+    ASSERT_TRUE(WaitStep(3, 5));
+    at("3");
+    Tap(anywhere);
+    ASSERT_TRUE(WaitStep(4, 2));
+    at("4");
+    Drag(overlay()->HoleCentre(0), overlay()->HoleCentre(1));
+    Drag(overlay()->HoleCentre(0), overlay()->HoleCentre(2));
+    ASSERT_TRUE(WaitStep(5, 5));
+    at("5");
+    for (size_t i : {0u, 2u, 1u})
+        Tap(overlay()->HoleCentre(i));
+    ASSERT_TRUE(WaitStep(6, 5.5));
+    at("6");
+    Tap(overlay()->HoleCentre(0));
+    ASSERT_TRUE(app.RunUntil([&] { return StepShown(7); }, 30, [this] { return State(); }));
+    at("7");
+    Tap(anywhere);
+    ASSERT_TRUE(app.RunUntil([&] { return StepShown(8); }, 30, [this] { return State(); }));
+    at("8");
+    Tap(overlay()->HoleCentre(0));
+    at("8-repair");
+    Tap(overlay()->HoleCentre(1));
+    ASSERT_TRUE(app.RunUntil([&] { return StepShown(9); }, 120, [this] { return State(); }));
+    at("9");
+    Tap(anywhere);
 }
 
 TEST_F(FirstLevelTutorial, TheWholeLessonByRealInputEndsInLevelTwo) {
@@ -515,58 +556,73 @@ TEST_F(FirstLevelTutorial, AStepWhoseObjectsAreGoneSkipsThemAndThePauseMenuStill
     EXPECT_TRUE(WaitStep(1, 3));
 }
 
+// The speech box at each step of the lesson, with the window resized to each size while the
+// step is open: it covers none of the step's holes, nor the repair panel's city buttons that
+// step 8 asks the player to choose from, and it stands clear of the guide.
+TEST_F(FirstLevelTutorial, TheSpeechBoxLeavesTheHolesAndTheButtonsToPressInSightAtEverySize) {
+    const std::pair<int, int> sizes[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {960, 720}};
+    int checked = 0;
+    PlayTheLesson([&](const std::string& step) {
+        if (step == "1") app.Frames(70);  // the guide has slid in
+        for (auto [w, h] : sizes) {
+            app.backend->SendApp({engine::AppEvent::Type::Resize, w, h});
+            app.Frames(3);
+            const engine::ui::RectTransform* boxRt =
+                tutorial()
+                    ->tutorialText->transform()
+                    ->parent()
+                    ->gameObject()
+                    ->GetComponent<engine::ui::RectTransform>();
+            const engine::ui::Rect box = boxRt->worldRect();
+            // Its rounded corners, on the screen.
+            const float corner = game::panel_kit::kCornerRadius * box.width / boxRt->sizeDelta.x;
+            const float r = static_cast<float>(overlay()->diameter / 2);
+            for (Vector2 c : overlay()->HoleCentres())
+                EXPECT_FALSE(testing_support::CircleMeets(box, c, r, corner))
+                    << "step " << step << " at " << w << "x" << h << ": the hole at " << c.x << ","
+                    << c.y << ", the box at " << box.x << "," << box.y;
+            EXPECT_FALSE(testing_support::Overlap(
+                box, tutorial()->imgHenry->GetComponent<engine::ui::RectTransform>()->worldRect()))
+                << "step " << step << " at " << w << "x" << h << ": the guide";
+            if (step == "8-repair") {
+                for (const auto& b : scene.repairAsker->Buttons) {
+                    if (!b || !b->gameObject()->activeInHierarchy()) continue;
+                    EXPECT_FALSE(testing_support::Overlap(box, b->worldRect()))
+                        << "step 8 at " << w << "x" << h << ": " << b->gameObject()->name;
+                }
+            }
+            ++checked;
+        }
+        app.backend->SendApp({engine::AppEvent::Type::Resize, 1280, 720});
+        app.Frames(3);
+    });
+    EXPECT_EQ(checked, 10 * 4) << "every step at every size";
+}
+
 // Not a check of its own: with RW_TUTORIAL_RECORDING set, plays the lesson at RW_TUTORIAL_SIZE
 // and writes its input as a recording, and beside it (".frames") a line for each step: its
-// name, the frame at which it shows with its finger under way, the holes' diameter and their
-// centres (screen pixels, origin top left), for the window's screenshots (tests/visual/
-// first_level_tutorial.sh).
+// name, the frame at which it shows with its finger under way, the holes' diameter, the speech
+// box (left, top, width, height) and the holes' centres (screen pixels, origin top left), for
+// the window's screenshots (tests/visual/first_level_tutorial.sh).
 TEST_F(FirstLevelTutorial, RecordsTheLessonForTheWindowsScreenshots) {
     const char* rec = std::getenv("RW_TUTORIAL_RECORDING");
     if (!rec) GTEST_SKIP() << "RW_TUTORIAL_RECORDING not set";
     std::ofstream frames(std::string(rec) + ".frames");
     // Frames of 0.05 s: the window replays the lesson three times as fast as at 60 Hz.
     app.backend->SetStep(0.05f);
-    auto shot = [&](const std::string& name) {
+    PlayTheLesson([&](const std::string& name) {
         app.Frames(16);
         frames << name << " " << engine::Time::frameCount - startFrame << " "
                << overlay()->diameter;
+        const engine::ui::Rect box =
+            overlay()->dialogBox->GetComponent<engine::ui::RectTransform>()->worldRect();
+        frames << " " << static_cast<int>(box.x) << " "
+               << Size().second - static_cast<int>(box.yMax()) << " " << static_cast<int>(box.width)
+               << " " << static_cast<int>(box.height);
         for (Vector2 c : overlay()->HoleCentres())
             frames << " " << static_cast<int>(c.x) << " " << Size().second - static_cast<int>(c.y);
         frames << "\n";
-    };
-    const Vector2 anywhere(static_cast<float>(Size().first) / 2,
-                           static_cast<float>(Size().second) / 2);
-    ASSERT_TRUE(WaitStep(1, 3));
-    shot("1");
-    Tap(anywhere);
-    ASSERT_TRUE(WaitStep(2, 4));
-    shot("2");
-    Drag(overlay()->HoleCentre(0), overlay()->HoleCentre(1));
-    ASSERT_TRUE(WaitStep(3, 5));
-    shot("3");
-    Tap(anywhere);
-    ASSERT_TRUE(WaitStep(4, 2));
-    shot("4");
-    Drag(overlay()->HoleCentre(0), overlay()->HoleCentre(1));
-    Drag(overlay()->HoleCentre(0), overlay()->HoleCentre(2));
-    ASSERT_TRUE(WaitStep(5, 5));
-    shot("5");
-    for (size_t i : {0u, 2u, 1u})
-        Tap(overlay()->HoleCentre(i));
-    ASSERT_TRUE(WaitStep(6, 5.5));
-    shot("6");
-    Tap(overlay()->HoleCentre(0));
-    ASSERT_TRUE(app.RunUntil([&] { return StepShown(7); }, 30, [this] { return State(); }));
-    shot("7");
-    Tap(anywhere);
-    ASSERT_TRUE(app.RunUntil([&] { return StepShown(8); }, 30, [this] { return State(); }));
-    shot("8");
-    Tap(overlay()->HoleCentre(0));
-    shot("8-repair");
-    Tap(overlay()->HoleCentre(1));
-    ASSERT_TRUE(app.RunUntil([&] { return StepShown(9); }, 120, [this] { return State(); }));
-    shot("9");
-    Tap(anywhere);
+    });
     app.Frames(5);
     ASSERT_TRUE(scene.controller->nextLevelPanel->activeSelf());
 }
