@@ -180,8 +180,13 @@ class FirstLevelTutorial : public ::testing::Test {
         return g->transform()->TransformPoint(sphere->center);
     }
 
-    // Steps 1 to 4, played right: the tutorial stands at the opening of step 5.
-    void PlayToStep5();
+    // The middle of the screen, where a tap reads on.
+    static Vector2 Anywhere() {
+        return {static_cast<float>(Size().first) / 2, static_cast<float>(Size().second) / 2};
+    }
+    // Steps 1 to 4, played right: the tutorial stands at the opening of step 5. at(step), when
+    // given, runs as each step shows.
+    void PlayToStep5(const std::function<void(const std::string&)>& at = nullptr);
     // The whole lesson played right, with at(step) called as each step shows ("1" to "9", and
     // "8-repair" once the repair panel is open); it ends with the last step's tap.
     void PlayTheLesson(const std::function<void(const std::string&)>& at);
@@ -193,37 +198,30 @@ class FirstLevelTutorial : public ::testing::Test {
     testing_support::TestApp app;
 };
 
-void FirstLevelTutorial::PlayToStep5() {
+void FirstLevelTutorial::PlayToStep5(const std::function<void(const std::string&)>& at) {
+    const auto shown = [&](const char* step) {
+        if (at) at(step);
+    };
     ASSERT_TRUE(WaitStep(1, 3));
-    Tap(Vector2(640, 360));
+    shown("1");
+    Tap(Anywhere());
     ASSERT_TRUE(WaitStep(2, 4));
+    shown("2");
     Drag(overlay()->HoleCentre(0), overlay()->HoleCentre(1));
     ASSERT_TRUE(WaitStep(3, 5));
-    Tap(Vector2(640, 360));
+    shown("3");
+    Tap(Anywhere());
     ASSERT_TRUE(WaitStep(4, 2));
+    shown("4");
     Drag(overlay()->HoleCentre(0), overlay()->HoleCentre(1));
     Drag(overlay()->HoleCentre(0), overlay()->HoleCentre(2));
     ASSERT_TRUE(WaitStep(5, 5));
+    shown("5");
 }
 
 void FirstLevelTutorial::PlayTheLesson(const std::function<void(const std::string&)>& at) {
-    const Vector2 anywhere(static_cast<float>(Size().first) / 2,
-                           static_cast<float>(Size().second) / 2);
-    ASSERT_TRUE(WaitStep(1, 3));
-    at("1");
-    Tap(anywhere);
-    ASSERT_TRUE(WaitStep(2, 4));
-    at("2");
-    Drag(overlay()->HoleCentre(0), overlay()->HoleCentre(1));
-    ASSERT_TRUE(WaitStep(3, 5));
-    at("3");
-    Tap(anywhere);
-    ASSERT_TRUE(WaitStep(4, 2));
-    at("4");
-    Drag(overlay()->HoleCentre(0), overlay()->HoleCentre(1));
-    Drag(overlay()->HoleCentre(0), overlay()->HoleCentre(2));
-    ASSERT_TRUE(WaitStep(5, 5));
-    at("5");
+    PlayToStep5(at);
+    if (HasFatalFailure()) return;
     for (size_t i : {0u, 2u, 1u})
         Tap(overlay()->HoleCentre(i));
     ASSERT_TRUE(WaitStep(6, 5.5));
@@ -231,7 +229,7 @@ void FirstLevelTutorial::PlayTheLesson(const std::function<void(const std::strin
     Tap(overlay()->HoleCentre(0));
     ASSERT_TRUE(app.RunUntil([&] { return StepShown(7); }, 30, [this] { return State(); }));
     at("7");
-    Tap(anywhere);
+    Tap(Anywhere());
     ASSERT_TRUE(app.RunUntil([&] { return StepShown(8); }, 30, [this] { return State(); }));
     at("8");
     Tap(overlay()->HoleCentre(0));
@@ -239,7 +237,7 @@ void FirstLevelTutorial::PlayTheLesson(const std::function<void(const std::strin
     Tap(overlay()->HoleCentre(1));
     ASSERT_TRUE(app.RunUntil([&] { return StepShown(9); }, 120, [this] { return State(); }));
     at("9");
-    Tap(anywhere);
+    Tap(Anywhere());
 }
 
 TEST_F(FirstLevelTutorial, TheWholeLessonByRealInputEndsInLevelTwo) {
