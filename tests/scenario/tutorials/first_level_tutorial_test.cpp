@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -184,12 +185,20 @@ class FirstLevelTutorial : public ::testing::Test {
     static Vector2 Anywhere() {
         return {static_cast<float>(Size().first) / 2, static_cast<float>(Size().second) / 2};
     }
+    using AtStep = std::function<void(const std::string&)>;
+    // (next step, seconds): the game runs between two steps.
+    using Between = std::function<void(int, double)>;
     // Steps 1 to 4, played right: the tutorial stands at the opening of step 5. at(step), when
-    // given, runs as each step shows.
-    void PlayToStep5(const std::function<void(const std::string&)>& at = nullptr);
+    // given, runs as each step shows; between(next, seconds), when given, as the game runs after
+    // a step is left, before the wait of at most `seconds` for the next.
+    void PlayToStep5(const AtStep& at = nullptr, const Between& between = nullptr);
     // The whole lesson played right, with at(step) called as each step shows ("1" to "9", and
     // "8-repair" once the repair panel is open); it ends with the last step's tap.
-    void PlayTheLesson(const std::function<void(const std::string&)>& at);
+    void PlayTheLesson(const AtStep& at, const Between& between = nullptr);
+    // While the game runs between steps, taps every light and arrow on the field (those of the
+    // pieces the player built included) again and again until `step` shows, at most `seconds`
+    // of game time: none may throw a switch or turn a light.
+    void TapLightsAndArrowsUntilStep(int step, double seconds);
 
     level_testing::LevelStatics statics;
     game::LevelScene scene;
@@ -198,46 +207,115 @@ class FirstLevelTutorial : public ::testing::Test {
     testing_support::TestApp app;
 };
 
-void FirstLevelTutorial::PlayToStep5(const std::function<void(const std::string&)>& at) {
+void FirstLevelTutorial::PlayToStep5(const AtStep& at, const Between& between) {
     const auto shown = [&](const char* step) {
         if (at) at(step);
+    };
+    const auto left = [&](int next, double seconds) {
+        if (between) between(next, seconds);
     };
     ASSERT_TRUE(WaitStep(1, 3));
     shown("1");
     Tap(Anywhere());
+    left(2, 4);
     ASSERT_TRUE(WaitStep(2, 4));
     shown("2");
     Drag(overlay()->HoleCentre(0), overlay()->HoleCentre(1));
+    left(3, 5);
     ASSERT_TRUE(WaitStep(3, 5));
     shown("3");
     Tap(Anywhere());
+    left(4, 2);
     ASSERT_TRUE(WaitStep(4, 2));
     shown("4");
     Drag(overlay()->HoleCentre(0), overlay()->HoleCentre(1));
     Drag(overlay()->HoleCentre(0), overlay()->HoleCentre(2));
+    left(5, 5);
     ASSERT_TRUE(WaitStep(5, 5));
     shown("5");
 }
 
-void FirstLevelTutorial::PlayTheLesson(const std::function<void(const std::string&)>& at) {
-    PlayToStep5(at);
+void FirstLevelTutorial::PlayTheLesson(const AtStep& at, const Between& between) {
+    const auto shown = [&](const char* step) {
+        if (at) at(step);
+    };
+    const auto left = [&](int next, double seconds) {
+        if (between) between(next, seconds);
+    };
+    PlayToStep5(at, between);
     if (HasFatalFailure()) return;
     for (size_t i : {0u, 2u, 1u})
         Tap(overlay()->HoleCentre(i));
+    left(6, 5.5);
     ASSERT_TRUE(WaitStep(6, 5.5));
-    at("6");
+    shown("6");
     Tap(overlay()->HoleCentre(0));
+    left(7, 30);
     ASSERT_TRUE(app.RunUntil([&] { return StepShown(7); }, 30, [this] { return State(); }));
-    at("7");
+    shown("7");
     Tap(Anywhere());
+    left(8, 30);
     ASSERT_TRUE(app.RunUntil([&] { return StepShown(8); }, 30, [this] { return State(); }));
-    at("8");
+    shown("8");
     Tap(overlay()->HoleCentre(0));
-    at("8-repair");
+    shown("8-repair");
     Tap(overlay()->HoleCentre(1));
+    left(9, 120);
     ASSERT_TRUE(app.RunUntil([&] { return StepShown(9); }, 120, [this] { return State(); }));
-    at("9");
+    shown("9");
     Tap(Anywhere());
+}
+
+void FirstLevelTutorial::TapLightsAndArrowsUntilStep(int step, double seconds) {
+    // Each junction's selected branches and each light's colour, by object.
+    using Way = std::map<const void*, std::pair<const void*, const void*>>;
+    const auto ways = [&] {
+        Way w;
+        for (game::Rail* r : app.scene().FindObjectsOfType<game::Rail>())
+            w[r] = {r->beg.get(), r->end.get()};
+        for (game::Svetofor* l : app.scene().FindObjectsOfType<game::Svetofor>())
+            w[l] = {l->isGreen ? l : nullptr, nullptr};
+        return w;
+    };
+    const double end = engine::Time::time + seconds;
+    int taps = 0;
+    while (!StepShown(step)) {
+        if (engine::Time::time > end) {
+            ADD_FAILURE() << "step " << step << " did not open: " << State();
+            return;
+        }
+        std::vector<std::pair<std::string, Vector2>> targets;
+        for (const char* tag : {"Switch", "Svetofor"}) {
+            for (engine::GameObject* g : app.scene().FindGameObjectsWithTag(tag)) {
+                auto* c = g->GetComponent<engine::Collider>();
+                if (!c || !g->activeInHierarchy()) continue;
+                std::ostringstream name;
+                name << tag << " " << g->name;
+                if (auto* r = g->GetComponentInParent<game::Rail>())
+                    name << " of (" << r->mceilx << ", " << r->mceilz << ") at " << r->rotateAngle
+                         << (r->b_isQuarter ? " quarter" : " straight");
+                targets.emplace_back(name.str(), ScreenOf(c->bounds().center));
+            }
+        }
+        for (const auto& [name, at] : targets) {
+            if (overlay()->IsShown()) break;  // a step has opened: its own taps are its own
+            const Way before = ways();
+            Tap(at);
+            ++taps;
+            const Way after = ways();
+            // A piece built in between changes its neighbours' links by right, and a step that
+            // opened during the tap may have taken it.
+            if (before.size() != after.size() || overlay()->IsShown()) continue;
+            for (const auto& [obj, way] : before) {
+                auto it = after.find(obj);
+                EXPECT_TRUE(it == after.end() || it->second == way)
+                    << "a tap on the " << name << " before step " << step << " changed the way, "
+                    << State();
+            }
+        }
+        if (targets.empty()) app.Frames(1);
+    }
+    EXPECT_GT(taps, 0) << "before step " << step;
 }
 
 TEST_F(FirstLevelTutorial, TheWholeLessonByRealInputEndsInLevelTwo) {
@@ -595,6 +673,17 @@ TEST_F(FirstLevelTutorial, TheSpeechBoxLeavesTheHolesAndTheButtonsToPressInSight
         app.Frames(3);
     });
     EXPECT_EQ(checked, 10 * 4) << "every step at every size";
+}
+
+// While the game runs between steps nothing but the lesson steers the trains: no light or arrow
+// takes a tap, those of the pieces built during the lesson included. Above all while the repair
+// train runs to the wreck: a thrown arrow would send it past, a red light turn it back, and the
+// last step, which waits for the wreck to be cleared, would never open.
+TEST_F(FirstLevelTutorial, NoLightOrArrowTakesATapWhileTheGameRunsBetweenSteps) {
+    PlayTheLesson(nullptr,
+                  [this](int next, double seconds) { TapLightsAndArrowsUntilStep(next, seconds); });
+    EXPECT_TRUE(ListOfTrains::GetInstance()->listOfCrashes.empty()) << State();
+    EXPECT_TRUE(scene.controller->nextLevelPanel->activeSelf()) << State();
 }
 
 // Not a check of its own: with RW_TUTORIAL_RECORDING set, plays the lesson at RW_TUTORIAL_SIZE
