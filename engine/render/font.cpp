@@ -59,7 +59,9 @@ struct Font::Impl {
 };
 
 Font::Font() : impl_(std::make_unique<Impl>()) {
-    atlas_ = std::make_shared<Texture2D>(kAtlasStartWidth, kAtlasStartHeight, Color(1, 1, 1, 0));
+    // White with the coverage as alpha: one byte a pixel, here and on the device.
+    atlas_ = std::make_shared<Texture2D>(kAtlasStartWidth, kAtlasStartHeight, Color(1, 1, 1, 0),
+                                         TextureFormat::WhiteAlpha8);
 }
 
 Font::~Font() = default;
@@ -147,14 +149,12 @@ const GlyphInfo& Font::Glyph(char32_t codePoint, int pixelSize) {
         }
         const int newW = oldH >= oldW ? oldW * 2 : oldW;
         const int newH = oldH >= oldW ? oldH : std::min(oldW, (oldH + oldH / 2 + 31) / 32 * 32);
-        std::vector<uint8_t> grown(static_cast<size_t>(newW) * static_cast<size_t>(newH) * 4, 0);
-        for (size_t i = 0; i < grown.size(); i += 4)
-            grown[i] = grown[i + 1] = grown[i + 2] = 255;
+        std::vector<uint8_t> grown(static_cast<size_t>(newW) * static_cast<size_t>(newH), 0);
         const std::vector<uint8_t>& old = atlas_->rgba();
         for (int y = 0; y < oldH; ++y)
-            std::memcpy(&grown[static_cast<size_t>(y) * static_cast<size_t>(newW) * 4],
-                        &old[static_cast<size_t>(y) * static_cast<size_t>(oldW) * 4],
-                        static_cast<size_t>(oldW) * 4);
+            std::memcpy(&grown[static_cast<size_t>(y) * static_cast<size_t>(newW)],
+                        &old[static_cast<size_t>(y) * static_cast<size_t>(oldW)],
+                        static_cast<size_t>(oldW));
         atlas_->Resize(newW, newH);
         atlas_->mutableRgba() = std::move(grown);
         const Vector2 scale(static_cast<float>(oldW) / static_cast<float>(newW),
@@ -174,10 +174,9 @@ const GlyphInfo& Font::Glyph(char32_t codePoint, int pixelSize) {
         // FreeType's rows run top-down; the atlas's bottom-up.
         const unsigned char* src = bm.buffer + static_cast<std::ptrdiff_t>(r) * bm.pitch;
         const int ay = y0 + (h - 1 - r);
-        uint8_t* dst =
-            &px[(static_cast<size_t>(ay) * static_cast<size_t>(aw) + static_cast<size_t>(x0)) * 4];
-        for (int c = 0; c < w; ++c)
-            dst[c * 4 + 3] = src[c];
+        std::memcpy(
+            &px[static_cast<size_t>(ay) * static_cast<size_t>(aw) + static_cast<size_t>(x0)], src,
+            static_cast<size_t>(w));
     }
     impl_->penX += w + kPad;
     impl_->rowHeight = std::max(impl_->rowHeight, h);

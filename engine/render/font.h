@@ -2,12 +2,12 @@
 // Fonts: FreeType glyphs rasterised on demand into one atlas texture per font, for any code
 // point the font has (Latin and Cyrillic at least), at any pixel size.
 //
-// The atlas is white with the glyph coverage in alpha, so a vertex colour tints it. Glyphs are
-// rasterised the first time they are asked for; after that Glyph() is a table look-up. The atlas
-// starts at 512 x 512 (a level screen's texts fit; each atlas lives on the CPU and the GPU) and
-// doubles when full (up to 4096 x 4096): then its version changes and the uv of every glyph
-// changes with it, so text layouts that keep uvs redo them when uvGeneration() moves. The
-// GlyphInfo references themselves stay valid for the font's life.
+// The atlas is white with the glyph coverage in alpha (WhiteAlpha8: one byte a pixel), so a
+// vertex colour tints it. Glyphs are rasterised the first time they are asked for; after that
+// Glyph() is a table look-up. The atlas starts as a 512 x 128 strip (each atlas lives on the CPU
+// and the GPU) and grows when full (up to 4096 x 4096): then its version changes and the uv of
+// every glyph changes with it, so text layouts that keep uvs redo them when uvGeneration() moves.
+// The GlyphInfo references themselves stay valid for the font's life.
 
 #include <cstdint>
 #include <map>

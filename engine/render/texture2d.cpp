@@ -20,7 +20,7 @@ size_t PixelCount(int w, int h) {
 Texture2D::Texture2D(int width, int height, Color fill, TextureFormat format)
     : width_(std::max(0, width)), height_(std::max(0, height)), format_(format) {
     const size_t n = PixelCount(width_, height_);
-    if (format_ == TextureFormat::Alpha8) {
+    if (format_ != TextureFormat::Rgba8) {
         rgba_.assign(n, ToByte(fill.a));
         return;
     }
@@ -61,17 +61,54 @@ std::shared_ptr<Texture2D> Texture2D::LoadPng(const std::string& path) {
     t->width_ = w;
     t->height_ = h;
     t->rgba_ = std::move(px);
+    // The file gives the pixels again once the device holds them.
+    t->source_ = [path, w, h] {
+        int w2 = 0, h2 = 0;
+        std::vector<uint8_t> again;
+        std::string ignored;
+        if (!DecodePngFile(path, w2, h2, again, ignored) || w2 != w || h2 != h) {
+            Resources::ReportMissing("texture changed since it was loaded", path);
+            again.clear();
+        }
+        return again;
+    };
     return t;
+}
+
+bool Texture2D::ReleasePixels() const {
+    if (!source_ || !onCpu_) return false;
+    std::vector<uint8_t>().swap(rgba_);
+    onCpu_ = false;
+    return true;
+}
+
+void Texture2D::RemakePixels() const {
+    onCpu_ = true;
+    rgba_ = source_();
+    const size_t n = PixelCount(width_, height_);
+    if (rgba_.size() == n * BytesPerPixel()) return;
+    // The source could not give them (a file changed or gone): the stand-in's magenta, kept.
+    source_ = nullptr;
+    if (format_ != TextureFormat::Rgba8) {
+        rgba_.assign(n, 255);
+        return;
+    }
+    rgba_.resize(n * 4);
+    for (size_t i = 0; i < rgba_.size(); i += 4) {
+        rgba_[i] = rgba_[i + 2] = rgba_[i + 3] = 255;
+        rgba_[i + 1] = 0;
+    }
 }
 
 Color Texture2D::ColorAt(size_t i) const {
     if (format_ == TextureFormat::Alpha8) return {0, 0, 0, rgba_[i] / 255.0f};
+    if (format_ == TextureFormat::WhiteAlpha8) return {1, 1, 1, rgba_[i] / 255.0f};
     const uint8_t* p = &rgba_[i * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void Texture2D::StoreAt(size_t i, Color c) {
-    if (format_ == TextureFormat::Alpha8) {
+    if (format_ != TextureFormat::Rgba8) {
         rgba_[i] = ToByte(c.a);
         return;
     }
@@ -84,6 +121,7 @@ void Texture2D::StoreAt(size_t i, Color c) {
 
 Color Texture2D::GetPixel(int x, int y) const {
     if (width_ == 0 || height_ == 0) return Color::Clear();
+    EnsurePixels();
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
     return ColorAt(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x));
@@ -91,10 +129,13 @@ Color Texture2D::GetPixel(int x, int y) const {
 
 void Texture2D::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    EnsurePixels();
+    source_ = nullptr;
     StoreAt(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x), c);
 }
 
 std::vector<Color> Texture2D::GetPixels() const {
+    EnsurePixels();
     std::vector<Color> out(PixelCount(width_, height_));
     for (size_t i = 0; i < out.size(); ++i)
         out[i] = ColorAt(i);
@@ -103,6 +144,8 @@ std::vector<Color> Texture2D::GetPixels() const {
 
 bool Texture2D::SetPixels(const std::vector<Color>& pixels) {
     if (pixels.size() != PixelCount(width_, height_)) return false;
+    EnsurePixels();
+    source_ = nullptr;
     for (size_t i = 0; i < pixels.size(); ++i)
         StoreAt(i, pixels[i]);
     return true;
@@ -111,6 +154,8 @@ bool Texture2D::SetPixels(const std::vector<Color>& pixels) {
 void Texture2D::SetPixels32(const std::vector<uint8_t>& rgba) {
     const size_t n = PixelCount(width_, height_);
     if (rgba.size() != n * 4) return;
+    EnsurePixels();
+    source_ = nullptr;
     if (format_ == TextureFormat::Rgba8) {
         rgba_ = rgba;
         return;
@@ -122,6 +167,8 @@ void Texture2D::SetPixels32(const std::vector<uint8_t>& rgba) {
 void Texture2D::Resize(int width, int height) {
     width_ = std::max(0, width);
     height_ = std::max(0, height);
+    onCpu_ = true;
+    source_ = nullptr;
     rgba_.assign(PixelCount(width_, height_) * BytesPerPixel(), 0);
 }
 

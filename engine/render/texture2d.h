@@ -2,15 +2,24 @@
 // An RGBA8 picture: loaded from PNG or made in code, with writable pixels. A mask that is only
 // ever black (a dimming layer) can be made Alpha8 instead: one byte a pixel, its alpha, here and
 // on the device, where it is sampled as black with that alpha; writes then keep only the alpha.
+// WhiteAlpha8 is the same with white (a font atlas, tinted by a vertex colour).
 //
 // Pixels live on the CPU; Apply() marks them changed and the device uploads them before the next
 // draw that uses the texture. Row 0 is the bottom row (v = 0 in texture coordinates). A texture
 // that failed to load is a 2x2 magenta stand-in, reported once on stderr.
 //
+// Pixels that can be made again need not stay on the CPU once the device holds them: a texture
+// with a pixel source (every loaded PNG has its file as one) lets the device drop its pixels
+// after the upload, and any later read or write of them asks the source for them again first.
+// The source gives the pixels as they stood when it was set, one byte or four a pixel as the
+// format has it; a write of pixels (or a new size) therefore drops it, and whoever wrote sets a
+// new one when the new pixels can be had again.
+//
 // Resources: Load<Texture2D>("questImages/Father") and Load<Sprite>(...) read "<path>.png" under
 // the asset root; a missing or damaged file gives the stand-in (never null).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +29,7 @@
 
 namespace engine {
 
-enum class TextureFormat : uint8_t { Rgba8, Alpha8 };
+enum class TextureFormat : uint8_t { Rgba8, Alpha8, WhiteAlpha8 };
 
 class Texture2D {
   public:
@@ -51,11 +60,28 @@ class Texture2D {
     bool SetPixels(const std::vector<Color>& pixels);
     // width*height*4 bytes, row-major from the bottom row; other sizes are ignored.
     void SetPixels32(const std::vector<uint8_t>& rgba);
-    // The stored bytes: four a pixel, or one (the alpha) for Alpha8.
-    const std::vector<uint8_t>& rgba() const { return rgba_; }
-    std::vector<uint8_t>& mutableRgba() { return rgba_; }
-    // New size, cleared to transparent black.
+    // The stored bytes: four a pixel, or one (the alpha) for Alpha8 and WhiteAlpha8.
+    const std::vector<uint8_t>& rgba() const {
+        EnsurePixels();
+        return rgba_;
+    }
+    std::vector<uint8_t>& mutableRgba() {
+        EnsurePixels();
+        source_ = nullptr;
+        return rgba_;
+    }
+    // New size, cleared to transparent (black or white as the format has it).
     void Resize(int width, int height);
+
+    using PixelSource = std::function<std::vector<uint8_t>()>;
+    // Where the pixels can be had again (see the top); empty: they stay on the CPU.
+    void SetPixelSource(PixelSource source) { source_ = std::move(source); }
+    bool hasPixelSource() const { return static_cast<bool>(source_); }
+    // The device's call once it holds the pixels: drops the CPU copy when a source can give it
+    // back. True when it did.
+    bool ReleasePixels() const;
+    // False while the pixels are only on the device.
+    bool pixelsOnCpu() const { return onCpu_; }
     // Publishes pixel changes to the device.
     void Apply() {
         ++version_;
@@ -75,12 +101,19 @@ class Texture2D {
 
   private:
     int width_, height_;
-    std::vector<uint8_t> rgba_;
+    // Mutable: dropped and made again behind a const face (see ReleasePixels).
+    mutable std::vector<uint8_t> rgba_;
+    mutable bool onCpu_ = true;
+    mutable PixelSource source_;
     uint64_t version_ = 1;
     bool missing_ = false;
     TextureFormat format_ = TextureFormat::Rgba8;
 
-    size_t BytesPerPixel() const { return format_ == TextureFormat::Alpha8 ? 1 : 4; }
+    size_t BytesPerPixel() const { return format_ == TextureFormat::Rgba8 ? 4 : 1; }
+    void EnsurePixels() const {
+        if (!onCpu_) RemakePixels();
+    }
+    void RemakePixels() const;
     Color ColorAt(size_t pixel) const;
     void StoreAt(size_t pixel, Color c);
 };

@@ -143,6 +143,8 @@ std::shared_ptr<engine::Sprite> Draw(bool quarter, int32_t rotation) {
         }
     }
     tex->Apply();
+    // Drawn again should anyone read the pixels once the device holds them.
+    tex->SetPixelSource([quarter, rotation] { return Draw(quarter, rotation)->texture->rgba(); });
     return engine::Sprite::FromTexture(tex);
 }
 

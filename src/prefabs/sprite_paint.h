@@ -40,6 +40,8 @@ inline std::shared_ptr<engine::Sprite> Paint(int w, int h, Shade shade, float bo
             tex->SetPixel(x, y, out);
         }
     tex->Apply();
+    // Painted again should anyone read the pixels once the device holds them.
+    tex->SetPixelSource([w, h, shade] { return Paint(w, h, shade)->texture->rgba(); });
     auto sprite = engine::Sprite::FromTexture(tex);
     sprite->border = engine::Vector4(border);
     return sprite;

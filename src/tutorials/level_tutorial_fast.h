@@ -84,8 +84,8 @@ class LevelTutorial_fast : public LevelScript,
     engine::Ref<MainCameraScript> mainCamera;
     StepsOfTutorial curStep = StepsOfTutorial::Step1Initial;
     float timeToNextStep = 2;
-    // The holes' stamps, texture, diameter and corners (colors, colorsClear, texture, diameter,
-    // drawedPoint) are the overlay's.
+    // The holes' stamp, texture, diameter and corners (stamp, texture, diameter, drawedPoint)
+    // are the overlay's.
     engine::Ref<TutorialOverlay> overlay;
     engine::Ref<engine::GameObject> imgHenry;
     engine::Ref<engine::GameObject> svetofor, switch_top, switch_bottom;

@@ -1,6 +1,8 @@
 #include "tutorials/tutorial_overlay.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
@@ -63,21 +65,29 @@ bool TutorialOverlay::Build() {
     return true;
 }
 
+namespace {
+
+uint8_t DimAlpha() {
+    return static_cast<uint8_t>(std::lround(TutorialOverlay::kDim.a * 255.0f));
+}
+
+}  // namespace
+
 void TutorialOverlay::MakeTexture() {
-    const int w = std::max(1, engine::Screen::width), h = std::max(1, engine::Screen::height);
-    diameter = w / 10;
+    screenWidth_ = std::max(1, engine::Screen::width);
+    screenHeight_ = std::max(1, engine::Screen::height);
+    diameter = screenWidth_ / 10;
     const int d = diameter, half = d / 2;
-    colors.assign(static_cast<size_t>(d * d), kDim);
-    colorsClear.assign(static_cast<size_t>(d * d), kDim);
+    stamp.assign(static_cast<size_t>(d * d), DimAlpha());
     for (int j = 0; j < d; ++j)
         for (int i = 0; i < d; ++i) {
             const int dx = i - half, dy = j - half;
-            if (dx * dx + dy * dy <= half * half)
-                colors[static_cast<size_t>(j * d + i)] = Color(0, 0, 0, 0);
+            if (dx * dx + dy * dy <= half * half) stamp[static_cast<size_t>(j * d + i)] = 0;
         }
     auto old = texture;
+    drawedPoint.clear();  // a new mask has no holes yet
     // Always black: only its alpha is kept, here and on the device.
-    texture = std::make_shared<engine::Texture2D>(w, h, kDim, engine::TextureFormat::Alpha8);
+    texture = std::make_shared<engine::Texture2D>(1, 1, kDim, engine::TextureFormat::Alpha8);
     texture->filterLinear = false;
     if (engine::ui::RawImage* img = tutorialMask.get()) {
         // Another user may hold the panel's image now; take it only at the start or from
@@ -87,7 +97,50 @@ void TutorialOverlay::MakeTexture() {
             img->color = Color::White();
         }
     }
+    Compose();
+}
+
+void TutorialOverlay::Compose() {
+    if (!texture) return;
+    const int d = diameter;
+    // The holes' squares and a dim pixel round them, within the screen; no holes: one dim pixel.
+    int x0 = 0, y0 = 0, x1 = 1, y1 = 1;
+    if (!drawedPoint.empty()) {
+        x0 = y0 = std::numeric_limits<int>::max();
+        x1 = y1 = std::numeric_limits<int>::min();
+        for (const Vector3& c : drawedPoint) {
+            x0 = std::min(x0, static_cast<int>(c.x) - 1);
+            y0 = std::min(y0, static_cast<int>(c.y) - 1);
+            x1 = std::max(x1, static_cast<int>(c.x) + d + 1);
+            y1 = std::max(y1, static_cast<int>(c.y) + d + 1);
+        }
+        x0 = std::max(0, x0);
+        y0 = std::max(0, y0);
+        x1 = std::max(x0 + 1, std::min(screenWidth_, x1));
+        y1 = std::max(y0 + 1, std::min(screenHeight_, y1));
+    }
+    const int w = x1 - x0, h = y1 - y0;
+    texture->Resize(w, h);
+    std::vector<uint8_t>& px = texture->mutableRgba();
+    std::fill(px.begin(), px.end(), DimAlpha());
+    // In order: a later square's dark corners cover an earlier hole where they overlap.
+    for (const Vector3& c : drawedPoint) {
+        const int cx = static_cast<int>(c.x) - x0, cy = static_cast<int>(c.y) - y0;
+        const int i0 = std::max(0, -cx), i1 = std::min(d, w - cx);
+        for (int j = std::max(0, -cy); j < std::min(d, h - cy) && i1 > i0; ++j)
+            std::copy_n(&stamp[static_cast<size_t>(j * d + i0)], i1 - i0,
+                        &px[static_cast<size_t>(cy + j) * static_cast<size_t>(w) +
+                            static_cast<size_t>(cx + i0)]);
+    }
     texture->Apply();
+    // The texture's edge pixels, which are dim, stretch over the rest of the screen.
+    engine::ui::RawImage* img = tutorialMask.get();
+    if (img && img->texture == texture) {
+        const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+        img->uvRect = engine::ui::Rect{static_cast<float>(-x0) / fw, static_cast<float>(-y0) / fh,
+                                       static_cast<float>(screenWidth_) / fw,
+                                       static_cast<float>(screenHeight_) / fh};
+    }
 }
 
 void TutorialOverlay::Release() {
@@ -99,6 +152,7 @@ void TutorialOverlay::Release() {
     engine::ui::RawImage* img = tutorialMask.get();
     if (img && img->texture == texture) {
         img->texture = nullptr;
+        img->uvRect = engine::ui::Rect{0, 0, 1, 1};
         img->color = kDim;
         img->raycastTarget = true;
     }
@@ -130,21 +184,12 @@ bool TutorialOverlay::PointOf(const Target& t, Vector2& out) const {
 void TutorialOverlay::Stamp(const Target& t) {
     Vector2 p;
     if (!texture || !PointOf(t, p)) return;
-    // Clamped to the texture itself, which is what the writes must stay inside.
-    const int maxX = std::max(0, texture->width() - diameter);
-    const int maxY = std::max(0, texture->height() - diameter);
+    // Clamped to the screen, which the mask covers.
+    const int maxX = std::max(0, screenWidth_ - diameter);
+    const int maxY = std::max(0, screenHeight_ - diameter);
     const int x = std::clamp(static_cast<int>(p.x) - diameter / 2, 0, maxX);
     const int y = std::clamp(static_cast<int>(p.y) - diameter / 2, 0, maxY);
-    WriteBlock(x, y, colors);
     drawedPoint.emplace_back(static_cast<float>(x), static_cast<float>(y), 0.0f);
-}
-
-void TutorialOverlay::WriteBlock(int x0, int y0, const std::vector<Color>& block) {
-    const int d = diameter;
-    if (!texture || block.size() < static_cast<size_t>(d * d)) return;
-    for (int j = 0; j < d; ++j)
-        for (int i = 0; i < d; ++i)
-            texture->SetPixel(x0 + i, y0 + j, block[static_cast<size_t>(j * d + i)]);
 }
 
 void TutorialOverlay::DrawCircle(Vector3 d) {
@@ -152,7 +197,7 @@ void TutorialOverlay::DrawCircle(Vector3 d) {
     t.point = Vector3(d.x, d.y, 0);
     targets_.push_back(t);
     Stamp(t);
-    if (texture) texture->Apply();
+    Compose();
 }
 
 void TutorialOverlay::DrawCircleAtWorld(const Vector3& world) {
@@ -161,7 +206,7 @@ void TutorialOverlay::DrawCircleAtWorld(const Vector3& world) {
     t.point = world;
     targets_.push_back(t);
     Stamp(t);
-    if (texture) texture->Apply();
+    Compose();
 }
 
 void TutorialOverlay::DrawCircleAtUi(engine::ui::RectTransform* rt, Vector2 offset) {
@@ -172,15 +217,13 @@ void TutorialOverlay::DrawCircleAtUi(engine::ui::RectTransform* rt, Vector2 offs
     t.offset = offset;
     targets_.push_back(t);
     Stamp(t);
-    if (texture) texture->Apply();
+    Compose();
 }
 
 void TutorialOverlay::ClearAll() {
-    for (const Vector3& c : drawedPoint)
-        WriteBlock(static_cast<int>(c.x), static_cast<int>(c.y), colorsClear);
     drawedPoint.clear();
     targets_.clear();
-    if (texture) texture->Apply();
+    Compose();
 }
 
 void TutorialOverlay::KeepBoxClear(std::vector<size_t> fingerHoles,
@@ -374,6 +417,21 @@ bool TutorialOverlay::InHole(Vector2 p) const {
     return false;
 }
 
+float TutorialOverlay::MaskAlphaAt(int x, int y) const {
+    const engine::ui::RawImage* img = tutorialMask.get();
+    if (!img || !img->texture || screenWidth_ <= 0 || screenHeight_ <= 0) return 0;
+    const engine::Texture2D& t = *img->texture;
+    const engine::ui::Rect& uv = img->uvRect;
+    const float u =
+        uv.x + (static_cast<float>(x) + 0.5f) / static_cast<float>(screenWidth_) * uv.width;
+    const float v =
+        uv.y + (static_cast<float>(y) + 0.5f) / static_cast<float>(screenHeight_) * uv.height;
+    return t
+        .GetPixel(static_cast<int>(std::floor(u * static_cast<float>(t.width()))),
+                  static_cast<int>(std::floor(v * static_cast<float>(t.height()))))
+        .a;
+}
+
 TutorialOverlay* TutorialOverlay::ShownOverlay() {
     engine::Scene* s = engine::Scene::Active();
     if (!s) return nullptr;
@@ -384,13 +442,11 @@ TutorialOverlay* TutorialOverlay::ShownOverlay() {
 
 void TutorialOverlay::LateUpdate() {
     if (!texture || !tutorialPanel) return;
-    if (texture->width() == engine::Screen::width && texture->height() == engine::Screen::height)
-        return;
+    if (screenWidth_ == engine::Screen::width && screenHeight_ == engine::Screen::height) return;
     MakeTexture();
-    drawedPoint.clear();
     for (const Target& t : targets_)
         Stamp(t);
-    texture->Apply();
+    Compose();
     if (onRebuilt) onRebuilt();
     PlaceBox();
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The tutorials' dimming layer on the level scene's shared "Canvas/TutorialPanel": a screen-sized
-// texture filled with kDim, with round transparent holes stamped over what a step shows, the
-// speech box's text, and the panel's one press handler.
+// The tutorials' dimming layer on the level scene's shared "Canvas/TutorialPanel": the screen
+// dimmed with kDim, with round transparent holes stamped over what a step shows, the speech
+// box's text, and the panel's one press handler.
 //
 // A tutorial adds the component to its own object and calls Build once; the overlay then owns the
 // panel's image texture and press handler until Release gives the panel back plain (hidden, no
@@ -10,10 +10,16 @@
 // Holes: diameter = screen width / 10 pixels (integer division). A hole is asked for at a screen
 // point (pixels, origin bottom left), at a world point (through the main camera) or at a UI
 // element (its rectangle's centre, with an offset in pixels); its lower-left corner is the point
-// less diameter / 2 on each axis, clamped into the texture, and is remembered in drawedPoint.
-// The overlay remembers what each hole was asked for, so that when the screen changes size the
-// texture is made again at the new size and every hole is worked out and stamped afresh (then
-// onRebuilt runs, for whoever points at the holes). No stamp ever writes outside the texture.
+// less diameter / 2 on each axis, clamped into the screen, and is remembered in drawedPoint.
+// Each hole is a diameter square stamped in turn: a later square's dark corners cover an earlier
+// hole where they overlap. The overlay remembers what each hole was asked for, so that when the
+// screen changes size the mask is made again for the new size and every hole is worked out and
+// stamped afresh (then onRebuilt runs, for whoever points at the holes).
+//
+// The mask's texture holds only the holes' squares and one dim pixel round them (one dim pixel
+// without holes), one byte a pixel, sampled pixel for pixel; the panel's image shows it through a
+// uvRect that puts it in its place on the screen, and its dim edge, clamped, covers the rest. So a
+// lesson does not keep a screen-sized mask on the CPU and on the device.
 //
 // The speech box stays clear of what a step shows when its user asks (KeepBoxClear). It stands
 // at its own place at the bottom left while that covers no hole and no element the step asks
@@ -24,6 +30,7 @@
 // choice is made again after a rebuild for a new screen size; Release gives the box its place
 // back.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -55,9 +62,8 @@ class TutorialOverlay : public engine::Component {
     engine::Ref<engine::ui::RawImage> tutorialMask;  // its image: takes taps or lets through
     engine::Ref<LocalizedTextQuarnel> tutorialText;  // "PanelTutorialDialog/TextTutorial"
     engine::Ref<engine::GameObject> dialogBox;       // the text's parent
-    std::vector<engine::Color> colors;               // the hole stamp, diameter square
-    std::vector<engine::Color> colorsClear;          // the dark stamp of the same size
-    std::shared_ptr<engine::Texture2D> texture;      // screen size
+    std::vector<uint8_t> stamp;                      // the hole stamp's alpha, diameter square
+    std::shared_ptr<engine::Texture2D> texture;      // the holes' part of the mask, Alpha8
     int32_t diameter = 0;                            // of a hole, in pixels
     std::vector<engine::Vector3> drawedPoint;        // lower-left corners of the holes (z 0)
     std::function<void()> onRebuilt;                 // after a rebuild for a new screen size
@@ -103,6 +109,9 @@ class TutorialOverlay : public engine::Component {
     engine::Vector2 HoleCentre(size_t i) const;
     // Whether a screen point lies within diameter / 2 of some hole's centre.
     bool InHole(engine::Vector2 p) const;
+    // The mask's alpha at a screen pixel (origin bottom left) as the panel's image shows it: its
+    // uvRect spread over the screen, the texel under the pixel's centre, clamped to the edge.
+    float MaskAlphaAt(int x, int y) const;
     // The overlay whose panel is shown in the active scene, or null.
     static TutorialOverlay* ShownOverlay();
 
@@ -133,9 +142,12 @@ class TutorialOverlay : public engine::Component {
     void MakeTexture();
     bool PointOf(const Target& t, engine::Vector2& out) const;
     void Stamp(const Target& t);
-    void WriteBlock(int x0, int y0, const std::vector<engine::Color>& block);
     void PlaceBox();
     void BoxHome();
+    // The texture and the image's uvRect made anew from the holes' corners.
+    void Compose();
+
+    int screenWidth_ = 0, screenHeight_ = 0;  // the screen the mask was made for
 };
 
 }  // namespace game

@@ -336,8 +336,9 @@ GLuint GlRenderDevice::Texture(const Texture2D* tex) {
     glBindTexture(GL_TEXTURE_2D, g.tex);
     if (tex->deviceVersion != tex->version()) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        // An Alpha8 mask is one red channel on the device, read back as black with that alpha.
-        const bool alpha = tex->format() == TextureFormat::Alpha8;
+        // A one-byte texture is one red channel on the device, read back as black (Alpha8) or
+        // white (WhiteAlpha8) with that alpha.
+        const bool alpha = tex->format() != TextureFormat::Rgba8;
         const GLenum format = alpha ? GL_RED : GL_RGBA;
         if (g.width != tex->width() || g.height != tex->height()) {
             glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, tex->width(), tex->height(), 0,
@@ -345,7 +346,8 @@ GLuint GlRenderDevice::Texture(const Texture2D* tex) {
             g.width = tex->width();
             g.height = tex->height();
             if (alpha) {
-                const GLint swizzle[4] = {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED};
+                const GLint rgb = tex->format() == TextureFormat::WhiteAlpha8 ? GL_ONE : GL_ZERO;
+                const GLint swizzle[4] = {rgb, rgb, rgb, GL_RED};
                 glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
             }
         } else {
@@ -363,6 +365,8 @@ GLuint GlRenderDevice::Texture(const Texture2D* tex) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         tex->deviceVersion = tex->version();
+        // Pixels that can be had again need not be kept twice.
+        tex->ReleasePixels();
     }
     return g.tex;
 }

@@ -70,6 +70,62 @@ TEST(Texture2D, AnAlpha8MaskKeepsOnlyItsAlphaAndReadsBackBlack) {
     EXPECT_EQ(t.GetPixel(1, 4), Color::Clear());
 }
 
+// A font atlas's form: one byte a pixel like Alpha8, read back white with that alpha.
+TEST(Texture2D, AWhiteAlpha8TextureReadsBackWhite) {
+    Texture2D t(3, 2, Color(0.2f, 0.4f, 0.6f, 0), TextureFormat::WhiteAlpha8);
+    ASSERT_EQ(t.rgba().size(), 6u);
+    EXPECT_EQ(t.GetPixel(0, 0), Color(1, 1, 1, 0));
+    t.SetPixel(2, 1, Color(0, 0, 0, 0.6f));
+    EXPECT_EQ(t.rgba()[5], 153);
+    EXPECT_EQ(t.GetPixel(2, 1), Color(1, 1, 1, 153 / 255.0f));
+    t.Resize(4, 4);
+    EXPECT_EQ(t.rgba().size(), 16u);
+    EXPECT_EQ(t.GetPixel(3, 3), Color(1, 1, 1, 0));
+}
+
+// A loaded picture lets the device drop its CPU copy, and gives it back from its file on any
+// later read or write, the version untouched (the device's copy is still right). A picture made
+// in code, or one written to since, keeps its pixels. A file that changed size since it was
+// loaded gives the magenta stand-in at the texture's size, reported, and keeps it.
+TEST(Texture2D, ALoadedPictureDropsItsPixelsForTheDeviceAndReadsThemAgain) {
+    testing_support::TempDir dir;
+    Texture2D src(3, 2, Color(0, 0, 1, 1));
+    src.SetPixel(2, 1, Color(1, 0, 0, 0.5f));
+    std::string err;
+    ASSERT_TRUE(EncodePngFile(dir.File("p.png"), 3, 2, src.rgba(), err)) << err;
+
+    Texture2D made(2, 2, Color::White());
+    EXPECT_FALSE(made.ReleasePixels());
+    EXPECT_TRUE(made.pixelsOnCpu());
+
+    auto t = Texture2D::LoadPng(dir.File("p.png"));
+    ASSERT_TRUE(t->hasPixelSource());
+    const uint64_t v = t->version();
+    ASSERT_TRUE(t->ReleasePixels());
+    EXPECT_FALSE(t->pixelsOnCpu());
+    EXPECT_FALSE(t->ReleasePixels()) << "nothing left to drop";
+    EXPECT_EQ(t->width(), 3);
+    EXPECT_EQ(t->GetPixel(2, 1), src.GetPixel(2, 1));
+    EXPECT_TRUE(t->pixelsOnCpu());
+    EXPECT_EQ(t->rgba(), src.rgba());
+    EXPECT_EQ(t->version(), v);
+
+    // Written to: the file no longer gives its pixels, so they stay.
+    ASSERT_TRUE(t->ReleasePixels());
+    t->SetPixel(0, 0, Color(0, 1, 0, 1));
+    EXPECT_EQ(t->GetPixel(2, 1), src.GetPixel(2, 1)) << "the write came after the file's pixels";
+    EXPECT_FALSE(t->hasPixelSource());
+    EXPECT_FALSE(t->ReleasePixels());
+    EXPECT_EQ(t->GetPixel(0, 0), Color(0, 1, 0, 1));
+
+    auto changed = Texture2D::LoadPng(dir.File("p.png"));
+    ASSERT_TRUE(changed->ReleasePixels());
+    ASSERT_TRUE(EncodePngFile(dir.File("p.png"), 2, 2, made.rgba(), err)) << err;
+    EXPECT_EQ(changed->GetPixel(1, 1), Color(1, 0, 1, 1));
+    EXPECT_EQ(changed->rgba().size(), 3u * 2 * 4);
+    EXPECT_FALSE(changed->ReleasePixels());
+}
+
 TEST(Texture2D, PngRoundTripKeepsRowsTheRightWayUp) {
     testing_support::TempDir dir;
     Texture2D t(4, 3, Color::Clear());

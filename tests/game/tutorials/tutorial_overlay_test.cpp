@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/app/backend.h"
+#include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
@@ -44,8 +46,8 @@ class TutorialPieces : public ::testing::Test {
               overlay = s.CreateObject("Host")->AddComponent<TutorialOverlay>();
           }) {}
 
-    // Alpha of the overlay's pixel.
-    float AlphaAt(int x, int y) const { return overlay->texture->GetPixel(x, y).a; }
+    // Alpha of the mask at a screen pixel, as the panel's image shows it.
+    float AlphaAt(int x, int y) const { return overlay->MaskAlphaAt(x, y); }
 
     // Set by the scene's builder, which runs in the application's constructor.
     engine::ui::Canvas* canvas = nullptr;
@@ -57,13 +59,13 @@ class TutorialPieces : public ::testing::Test {
 
 TEST_F(TutorialPieces, HolesAreStampedClampedInsideTheTextureAndCleared) {
     ASSERT_TRUE(overlay->Build());
-    ASSERT_EQ(overlay->texture->width(), 1280);
     ASSERT_EQ(overlay->diameter, 128);
     EXPECT_EQ(panel->GetComponent<engine::ui::RawImage>()->texture, overlay->texture);
     EXPECT_FLOAT_EQ(AlphaAt(640, 360), 0.8f);
-    // Black with the dim's alpha, kept one byte a pixel: the screen-sized mask holds no colour.
-    EXPECT_EQ(overlay->texture->GetPixel(640, 360), Color(0, 0, 0, AlphaAt(640, 360)));
-    EXPECT_EQ(overlay->texture->rgba().size(), size_t{1280} * 720);
+    // Black with the dim's alpha, kept one byte a pixel: the mask holds no colour.
+    EXPECT_EQ(overlay->texture->GetPixel(0, 0), Color(0, 0, 0, AlphaAt(640, 360)));
+    EXPECT_EQ(overlay->texture->rgba().size(),
+              static_cast<size_t>(overlay->texture->width() * overlay->texture->height()));
 
     overlay->DrawCircle(Vector3(400, 300, 0));
     EXPECT_EQ(overlay->drawedPoint.at(0), Vector3(336, 236, 0));
@@ -105,6 +107,46 @@ TEST_F(TutorialPieces, HolesAreStampedClampedInsideTheTextureAndCleared) {
     EXPECT_EQ(panel->GetComponent<engine::ui::RawImage>()->texture, nullptr);
 }
 
+// The mask's texture holds only the holes' part, put in its place by the image's uvRect: read
+// as the device shows it (the texture's dim edge stretched over the rest), it is pixel for pixel
+// a screen-sized mask with each hole's square stamped in turn, overlaps and clamped corners
+// included, and it stays a small part of the screen.
+TEST_F(TutorialPieces, TheHolesPartOfTheMaskShowsAsTheWholeScreensMask) {
+    ASSERT_TRUE(overlay->Build());
+    const int w = 1280, h = 720, d = 128;
+    const std::vector<std::vector<Vector3>> steps = {
+        {},
+        {{400, 300, 0}},
+        {{400, 300, 0}, {480, 340, 0}},   // the second square's corner over the first hole
+        {{1275, 715, 0}, {-20, 700, 0}},  // clamped into the top corners
+    };
+    for (size_t k = 0; k < steps.size(); ++k) {
+        overlay->ClearAll();
+        for (const Vector3& p : steps[k])
+            overlay->DrawCircle(p);
+        std::vector<uint8_t> screen(static_cast<size_t>(w * h), 204);
+        for (const Vector3& c : overlay->drawedPoint)
+            for (int j = 0; j < d; ++j)
+                for (int i = 0; i < d; ++i) {
+                    const int dx = i - d / 2, dy = j - d / 2;
+                    screen[static_cast<size_t>((static_cast<int>(c.y) + j) * w +
+                                               static_cast<int>(c.x) + i)] =
+                        dx * dx + dy * dy <= d * d / 4 ? 0 : 204;
+                }
+        if (k == 2) {
+            EXPECT_EQ(screen[300 * w + 400], 0) << "the first hole";
+            EXPECT_EQ(screen[290 * w + 420], 204) << "the first hole under the second's corner";
+        }
+        int wrong = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                wrong += std::lround(AlphaAt(x, y) * 255) != screen[static_cast<size_t>(y * w + x)];
+        EXPECT_EQ(wrong, 0) << "step " << k;
+        const engine::Texture2D& t = *overlay->texture;
+        EXPECT_LE(t.width() * t.height(), w * h / 4) << "step " << k;
+    }
+}
+
 // The window shrinks and widens while holes show: the texture follows the screen, the holes are
 // worked out again (the element's hole follows the element), and no stamp leaves the texture
 // (ASan sees a write past it).
@@ -118,8 +160,6 @@ TEST_F(TutorialPieces, ANewScreenSizeRebuildsTheTextureAndRedrawsEveryHole) {
     for (auto [w, h] : {std::pair{640, 480}, std::pair{2400, 1080}, std::pair{300, 200}}) {
         app.backend->SendApp({engine::AppEvent::Type::Resize, w, h});
         app.Frames(2);
-        ASSERT_EQ(overlay->texture->width(), w);
-        ASSERT_EQ(overlay->texture->height(), h);
         EXPECT_EQ(overlay->diameter, w / 10);
         EXPECT_EQ(panel->GetComponent<engine::ui::RawImage>()->texture, overlay->texture);
         ASSERT_EQ(overlay->drawedPoint.size(), 2u);

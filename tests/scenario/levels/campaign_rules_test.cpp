@@ -457,7 +457,8 @@ class Level2Hints : public CampaignTest {
         app.Frames(1);
     }
     game::TutorialOverlay* Overlay() { return Script<game::Level2>()->overlay.get(); }
-    engine::Color Pixel(int x, int y) { return Overlay()->texture->GetPixel(x, y); }
+    // The mask at a screen pixel, as the panel shows it (black with the mask's alpha).
+    engine::Color Pixel(int x, int y) { return {0, 0, 0, Overlay()->MaskAlphaAt(x, y)}; }
     void Press() {
         panel->GetComponent<engine::ui::Button>()->onClick.Invoke();
         app.Frames(1);
@@ -548,7 +549,10 @@ TEST_F(Level2Hints, AResizeKeepsTheHoleOnItsButton) {
     UntilTheFirstHint();
     app.backend->SendApp({engine::AppEvent::Type::Resize, 1920, 1080});
     app.Frames(2);
-    ASSERT_EQ(Overlay()->texture->width(), 1920);
+    // The mask spans the new screen at one texel a pixel.
+    ASSERT_FLOAT_EQ(
+        Overlay()->tutorialMask->uvRect.width * static_cast<float>(Overlay()->texture->width()),
+        1920);
     ASSERT_EQ(Overlay()->drawedPoint.size(), 1u);
     const engine::Vector2 c = app.scene()
                                   .Find("Canvas/ButtonCallTrain")

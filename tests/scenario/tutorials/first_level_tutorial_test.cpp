@@ -27,6 +27,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "flow/main_camera_script.h"
@@ -553,7 +554,11 @@ TEST_F(FirstLevelTutorial, AResizeDuringAStepKeepsTheHolesOnTheirTargets) {
     ASSERT_TRUE(WaitStep(2, 4));
     app.backend->SendApp({engine::AppEvent::Type::Resize, 2400, 1080});
     app.Frames(3);
-    EXPECT_EQ(overlay()->texture->width(), 2400);
+    // The mask spans the new screen at one texel a pixel.
+    ASSERT_TRUE(overlay()->tutorialMask);
+    EXPECT_FLOAT_EQ(
+        overlay()->tutorialMask->uvRect.width * static_cast<float>(overlay()->texture->width()),
+        2400);
     EXPECT_EQ(overlay()->diameter, 240);
     ExpectStep2Holes();
     Drag(overlay()->HoleCentre(0), overlay()->HoleCentre(1));
