@@ -221,7 +221,7 @@ void TerrainGenerator::SetupAllTerrainToDefault() {
         }
     }
     FillMountainBand(heights);
-    BuildWhiteLook();
+    whiteKeepsWater_ = true;
     ApplyHeightsAndColour(heights);
 }
 
@@ -274,7 +274,7 @@ bool TerrainGenerator::LoadTerrainWithoutMountainFromResourceAndChangeMountain(
         }
     }
     FillMountainBand(heights);
-    BuildWhiteLook();
+    whiteKeepsWater_ = true;
     ApplyHeightsAndColour(heights);
     return true;
 }
@@ -314,18 +314,18 @@ void TerrainGenerator::SetupOnlyMountainsAndWhite() {
     AlphaMapColor = terrain->GetAlphamaps(0, 0, H, W);
     AlphaMapColor.resize(heights.size() * 4, 0.0f);
     FillMountainBand(heights);
-    BuildWhiteLook(false);
+    whiteKeepsWater_ = false;
     ApplyHeightsAndColour(heights);
 }
 
-void TerrainGenerator::BuildWhiteLook(bool keepWater) {
-    AlphaMapWhite.assign(AlphaMapColor.size(), 0.0f);
+std::vector<float> TerrainGenerator::WhiteLook() const {
+    std::vector<float> white(AlphaMapColor.size(), 0.0f);
     for (size_t s = 0; s + 3 < AlphaMapColor.size(); s += 4) {
-        AlphaMapWhite[s + 0] = 0;
-        AlphaMapWhite[s + 1] = AlphaMapColor[s + 1];
-        AlphaMapWhite[s + 2] = keepWater ? AlphaMapColor[s + 2] : 0.0f;
-        AlphaMapWhite[s + 3] = AlphaMapColor[s + 0];
+        white[s + 1] = AlphaMapColor[s + 1];
+        white[s + 2] = whiteKeepsWater_ ? AlphaMapColor[s + 2] : 0.0f;
+        white[s + 3] = AlphaMapColor[s + 0];
     }
+    return white;
 }
 
 void TerrainGenerator::ApplyHeightsAndColour(const std::vector<float>& heights) {
@@ -341,7 +341,8 @@ void TerrainGenerator::ApplyHeightsAndColour(const std::vector<float>& heights) 
 void TerrainGenerator::SetWhite(bool bWhite) {
     engine::Terrain* terrain = TD.get();
     if (!terrain) return;
-    const std::vector<float>& look = bWhite ? AlphaMapWhite : AlphaMapColor;
+    const std::vector<float> white = bWhite ? WhiteLook() : std::vector<float>();
+    const std::vector<float>& look = bWhite ? white : AlphaMapColor;
     const int32_t W = terrain->heightmapLength(), H = terrain->heightmapWidth();
     if (look.size() == static_cast<size_t>(W) * static_cast<size_t>(H) * 4)
         terrain->SetAlphamaps(0, 0, H, W, look);

@@ -41,7 +41,9 @@ namespace game {
 class TerrainGenerator : public engine::Component {
   public:
     std::vector<float> AlphaMapColor;  // the normal look
-    std::vector<float> AlphaMapWhite;  // the removal mode's look
+    // The removal mode's look, made from the normal one when it is asked for (it is only ever
+    // shown for a while, so it is not kept beside it).
+    std::vector<float> WhiteLook() const;
     engine::Ref<engine::Terrain> TD;
     std::map<int32_t, std::string> levelTerrainSettings;
     std::unique_ptr<CAdditionalCheckRailsBuild> t;  // the installed terrain check, or none
@@ -100,7 +102,8 @@ class TerrainGenerator : public engine::Component {
 
   private:
     void ApplyHeightsAndColour(const std::vector<float>& heights);
-    void BuildWhiteLook(bool keepWater = true);
+    // Whether the removal mode's look keeps the normal look's water (a loaded level's does).
+    bool whiteKeepsWater_ = true;
     void FillMountainBand(std::vector<float>& heights);
     std::vector<engine::Matrix4> RandomTrees();
     // True where the applied look has water or rock at world (x, z).

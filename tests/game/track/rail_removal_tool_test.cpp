@@ -176,7 +176,7 @@ TEST_F(RemovalToolWithTerrain, TheModeChangesTheFieldAndLeavesItAsItWas) {
 
     ToggleMode();
     ASSERT_TRUE(tool().bDestroyerOn);
-    EXPECT_TRUE(applied() == ground->AlphaMapWhite);
+    EXPECT_TRUE(applied() == ground->WhiteLook());
     EXPECT_FALSE(forest->activeSelf());
     EXPECT_TRUE(tool().panelDestroyMode1->activeSelf() && tool().panelDestroyMode2->activeSelf());
     EXPECT_FALSE(AnyTappable("Svetofor"));

@@ -112,14 +112,15 @@ TEST_F(TerrainTest, DefaultTerrainHasBumpsTheMountainBandAndTheirWeights) {
         }
     }
     // The white look: the base layer moves to the fourth, rock stays.
-    ASSERT_EQ(gen->AlphaMapWhite.size(), gen->AlphaMapColor.size());
+    const std::vector<float> white = gen->WhiteLook();
+    ASSERT_EQ(white.size(), gen->AlphaMapColor.size());
     for (size_t k : {size_t{0}, size_t{12345}, gen->AlphaMapColor.size() / 4 - 1}) {
-        EXPECT_EQ(gen->AlphaMapWhite[k * 4 + 0], 0);
-        EXPECT_EQ(gen->AlphaMapWhite[k * 4 + 1], gen->AlphaMapColor[k * 4 + 1]);
-        EXPECT_EQ(gen->AlphaMapWhite[k * 4 + 3], gen->AlphaMapColor[k * 4 + 0]);
+        EXPECT_EQ(white[k * 4 + 0], 0);
+        EXPECT_EQ(white[k * 4 + 1], gen->AlphaMapColor[k * 4 + 1]);
+        EXPECT_EQ(white[k * 4 + 3], gen->AlphaMapColor[k * 4 + 0]);
     }
     gen->SetWhite(true);
-    EXPECT_EQ(t->GetAlphamaps(0, 0, H, W), gen->AlphaMapWhite);
+    EXPECT_EQ(t->GetAlphamaps(0, 0, H, W), white);
     gen->SetWhite(false);
     EXPECT_EQ(t->GetAlphamaps(0, 0, H, W), gen->AlphaMapColor);
     // The ground stays within a unit of the track's foot.

@@ -260,7 +260,7 @@ TEST_F(TerrainFileTest, WrittenGroundReadsBackAndTheMountainsAreMadeAfresh) {
                             TerrainGenerator::MountainHeight(i, j, gen->seed()));
     }
     // The water stays in the removal mode's look.
-    EXPECT_EQ(gen->AlphaMapWhite[static_cast<size_t>(205) * 4 + 2], 1);
+    EXPECT_EQ(gen->WhiteLook()[static_cast<size_t>(205) * 4 + 2], 1);
 
     // A short file, and one with a value that is no height or weight of ours (a NaN, a height
     // above the range, a negative weight), are refused before anything is changed.
@@ -290,7 +290,7 @@ TEST_F(TerrainFileTest, AuthoringKeepsTheGroundAndLeavesTheWaterOutOfTheWhiteLoo
     gen->SetupOnlyMountainsAndWhite();
     EXPECT_EQ(t->GetHeights(0, 0, H, W)[100], ground[100]);
     EXPECT_GT(gen->AlphaMapColor[static_cast<size_t>(100) * 4 + 2], 0.4f);
-    EXPECT_EQ(gen->AlphaMapWhite[static_cast<size_t>(100) * 4 + 2], 0);
+    EXPECT_EQ(gen->WhiteLook()[static_cast<size_t>(100) * 4 + 2], 0);
 }
 
 }  // namespace
