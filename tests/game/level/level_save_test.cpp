@@ -428,6 +428,8 @@ TEST_F(LevelSave, AResumedLevelKeepsItsSaveAsideUntilANewerOneIsOnDiskOrTheLevel
 // test's own (mounting needs root; elsewhere the test skips).
 TEST_F(LevelSave, ASaveThatCannotBeMovedOrDeletedIsSaidOnceAndNeverResumed) {
     const std::string dir = app.data.path();
+    // A write still under way would rename its temporary file from under the mount.
+    engine::FlushDataFiles();
     if (::mount("railwright-test", dir.c_str(), "tmpfs", 0, "size=256k") != 0)
         GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno) << ")";
     struct Unmount {

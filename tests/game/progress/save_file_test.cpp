@@ -332,6 +332,7 @@ class SmallDisk : public SaveFileTest {
   protected:
     void SetUp() override {
         SaveFileTest::SetUp();
+        engine::FlushDataFiles();  // nothing of the set-up's renamed from under the mount
         if (::mount("railwright-test", t.data.path().c_str(), "tmpfs", 0, "size=256k") != 0)
             GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno)
                          << "); the full-disk and read-only folder tests need root";
