@@ -14,7 +14,8 @@ out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$build/railwright" --data-dir "$data" 2
 grep -q "no display" <<<"$out" || { echo "FAIL: unclear message: $out"; exit 1; }
 
 start_xvfb
-"$build/railwright" --data-dir "$data" --frames 600 &
+# Frames enough for a slow start on a loaded machine: the test stops the game itself.
+"$build/railwright" --data-dir "$data" --frames 6000 >"$data/game.log" 2>&1 &
 game=$!
 found=0
 # A loaded machine may take a while to open the window: wait up to a minute.
@@ -26,7 +27,8 @@ done
 geometry=$(xwininfo -name Railwright 2>/dev/null | grep -E 'Width|Height' | tr -s ' ' || true)
 kill "$game" 2>/dev/null || true
 wait "$game" 2>/dev/null || true
-[ $found -eq 1 ] || { echo "FAIL: no window titled Railwright appeared"; exit 1; }
+[ $found -eq 1 ] || {
+  echo "FAIL: no window titled Railwright appeared; the game said:"; cat "$data/game.log"; exit 1; }
 grep -q "Width: 1280" <<<"$geometry" && grep -q "Height: 720" <<<"$geometry" || {
   echo "FAIL: window is not 1280x720: $geometry"; exit 1; }
 echo "window opened: $geometry"
