@@ -15,6 +15,8 @@ uint8_t ToByte(float v) {
 size_t PixelCount(int w, int h) {
     return static_cast<size_t>(std::max(0, w)) * static_cast<size_t>(std::max(0, h));
 }
+// The stand-in's colour for a picture that cannot be had.
+constexpr Color kMissing(1, 0, 1, 1);
 }  // namespace
 
 Texture2D::Texture2D(int width, int height, Color fill, TextureFormat format)
@@ -36,7 +38,7 @@ Texture2D::~Texture2D() {
 
 std::shared_ptr<Texture2D> Texture2D::Missing() {
     static std::shared_ptr<Texture2D> t = [] {
-        auto m = std::make_shared<Texture2D>(2, 2, Color(1, 0, 1, 1));
+        auto m = std::make_shared<Texture2D>(2, 2, kMissing);
         m->missing_ = true;
         m->filterLinear = false;
         return m;
@@ -89,15 +91,7 @@ void Texture2D::RemakePixels() const {
     if (rgba_.size() == n * BytesPerPixel()) return;
     // The source could not give them (a file changed or gone): the stand-in's magenta, kept.
     source_ = nullptr;
-    if (format_ != TextureFormat::Rgba8) {
-        rgba_.assign(n, 255);
-        return;
-    }
-    rgba_.resize(n * 4);
-    for (size_t i = 0; i < rgba_.size(); i += 4) {
-        rgba_[i] = rgba_[i + 2] = rgba_[i + 3] = 255;
-        rgba_[i + 1] = 0;
-    }
+    rgba_ = Texture2D(width_, height_, kMissing, format_).rgba_;
 }
 
 Color Texture2D::ColorAt(size_t i) const {
@@ -129,8 +123,7 @@ Color Texture2D::GetPixel(int x, int y) const {
 
 void Texture2D::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    EnsurePixels();
-    source_ = nullptr;
+    BeforeWrite();
     StoreAt(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x), c);
 }
 
@@ -144,8 +137,7 @@ std::vector<Color> Texture2D::GetPixels() const {
 
 bool Texture2D::SetPixels(const std::vector<Color>& pixels) {
     if (pixels.size() != PixelCount(width_, height_)) return false;
-    EnsurePixels();
-    source_ = nullptr;
+    BeforeWrite();
     for (size_t i = 0; i < pixels.size(); ++i)
         StoreAt(i, pixels[i]);
     return true;
@@ -154,8 +146,7 @@ bool Texture2D::SetPixels(const std::vector<Color>& pixels) {
 void Texture2D::SetPixels32(const std::vector<uint8_t>& rgba) {
     const size_t n = PixelCount(width_, height_);
     if (rgba.size() != n * 4) return;
-    EnsurePixels();
-    source_ = nullptr;
+    BeforeWrite();
     if (format_ == TextureFormat::Rgba8) {
         rgba_ = rgba;
         return;

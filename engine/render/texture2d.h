@@ -66,8 +66,7 @@ class Texture2D {
         return rgba_;
     }
     std::vector<uint8_t>& mutableRgba() {
-        EnsurePixels();
-        source_ = nullptr;
+        BeforeWrite();
         return rgba_;
     }
     // New size, cleared to transparent (black or white as the format has it).
@@ -112,6 +111,11 @@ class Texture2D {
     size_t BytesPerPixel() const { return format_ == TextureFormat::Rgba8 ? 4 : 1; }
     void EnsurePixels() const {
         if (!onCpu_) RemakePixels();
+    }
+    // Written pixels are no longer what the source gives.
+    void BeforeWrite() {
+        EnsurePixels();
+        source_ = nullptr;
     }
     void RemakePixels() const;
     Color ColorAt(size_t pixel) const;

@@ -27,8 +27,8 @@ class Level2 : public CampaignLevel, public ITrainTypeGetter {
     engine::Ref<LocalizedTextQuarnel> tutorialText;
     engine::Ref<engine::GameObject> imgHenry;
     engine::Ref<MainCameraScript> mainCamera;
-    // The dimming texture, its stamps, the hole diameter (a tenth of the screen's width) and the
-    // holes drawn (colors, colorsClear, texture, diameter, drawedPoint) are the shared overlay's.
+    // The dimming texture, its hole stamp, the hole diameter (a tenth of the screen's width) and
+    // the holes drawn (texture, stamp, diameter, drawedPoint) are the shared overlay's.
     engine::Ref<TutorialOverlay> overlay;
     int32_t curStep = 0;
 

@@ -29,7 +29,6 @@ using engine::ui::RectTransform;
 using namespace sprite_paint;
 
 constexpr int kRoundedSize = 64;
-constexpr float kRadius = kCornerRadius;
 constexpr float kSlice = 20;
 
 }  // namespace
@@ -39,8 +38,8 @@ std::shared_ptr<engine::Sprite> RoundedSprite() {
         kRoundedSize, kRoundedSize,
         [](float x, float y) {
             const float n = kRoundedSize;
-            return RoundedDistance(x, y, n, n, kRadius) <= kRadius ? Color::White()
-                                                                   : Color::Clear();
+            return RoundedDistance(x, y, n, n, kCornerRadius) <= kCornerRadius ? Color::White()
+                                                                               : Color::Clear();
         },
         kSlice);
     return sprite;
@@ -52,7 +51,7 @@ std::shared_ptr<engine::Sprite> ButtonSprite() {
         kRoundedSize, kRoundedSize,
         [](float x, float y) {
             const float n = kRoundedSize;
-            if (RoundedDistance(x, y, n, n, kRadius) > kRadius) return Color::Clear();
+            if (RoundedDistance(x, y, n, n, kCornerRadius) > kCornerRadius) return Color::Clear();
             return y < 6 ? Color(0.7f, 0.7f, 0.7f, 1) : Color::White();
         },
         kSlice);

@@ -41,6 +41,10 @@ bool CircleMeets(const engine::ui::Rect& r, float corner, Vector2 c, float radiu
     return dx * dx + dy * dy < (radius + corner) * (radius + corner);
 }
 
+uint8_t DimAlpha() {
+    return static_cast<uint8_t>(std::lround(TutorialOverlay::kDim.a * 255.0f));
+}
+
 float SharedArea(const engine::ui::Rect& a, const engine::ui::Rect& b) {
     const float w = std::min(a.xMax(), b.xMax()) - std::max(a.xMin(), b.xMin());
     const float h = std::min(a.yMax(), b.yMax()) - std::max(a.yMin(), b.yMin());
@@ -64,14 +68,6 @@ bool TutorialOverlay::Build() {
     MakeTexture();
     return true;
 }
-
-namespace {
-
-uint8_t DimAlpha() {
-    return static_cast<uint8_t>(std::lround(TutorialOverlay::kDim.a * 255.0f));
-}
-
-}  // namespace
 
 void TutorialOverlay::MakeTexture() {
     screenWidth_ = std::max(1, engine::Screen::width);
@@ -244,14 +240,18 @@ void TutorialOverlay::PutBoxBack() {
     BoxHome();
 }
 
+void TutorialOverlay::PutAt(engine::ui::RectTransform& rt, const BoxPlace& at) {
+    rt.anchorMin = at.anchorMin;
+    rt.anchorMax = at.anchorMax;
+    rt.pivot = at.pivot;
+    rt.anchoredPosition = at.anchoredPosition;
+}
+
 void TutorialOverlay::BoxHome() {
     engine::GameObject* box = dialogBox.get();
     auto* rt = box ? box->GetComponent<engine::ui::RectTransform>() : nullptr;
     if (!rt || !boxHome_) return;
-    rt->anchorMin = boxHome_->anchorMin;
-    rt->anchorMax = boxHome_->anchorMax;
-    rt->pivot = boxHome_->pivot;
-    rt->anchoredPosition = boxHome_->anchoredPosition;
+    PutAt(*rt, *boxHome_);
     boxHome_.reset();
 }
 
@@ -289,10 +289,7 @@ void TutorialOverlay::PlaceBox() {
         return e && e->gameObject()->activeInHierarchy();
     };
     const auto costAt = [&](const BoxPlace& at) {
-        rt->anchorMin = at.anchorMin;
-        rt->anchorMax = at.anchorMax;
-        rt->pivot = at.pivot;
-        rt->anchoredPosition = at.anchoredPosition;
+        PutAt(*rt, at);
         rt->ForceUpdate();
         const engine::ui::Rect r = rt->worldRect();
         // The hand and the pictures may reach over the box's margin, not over its lines (set

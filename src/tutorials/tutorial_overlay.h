@@ -144,6 +144,7 @@ class TutorialOverlay : public engine::Component {
     void Stamp(const Target& t);
     void PlaceBox();
     void BoxHome();
+    static void PutAt(engine::ui::RectTransform& rt, const BoxPlace& at);
     // The texture and the image's uvRect made anew from the holes' corners.
     void Compose();
 
