@@ -54,10 +54,7 @@ void ButtonScript::ShowVisualRestriction() {
         t->gameObject()->SetActive(false);
     } else {
         t->gameObject()->SetActive(true);
-        // Appended rather than "x" + ...: GCC 12's optimiser warns falsely on that operator+.
-        std::string label = "x";
-        label += std::to_string(virtualRestrictions);
-        t->SetText(label);
+        t->SetText("x" + std::to_string(virtualRestrictions));
     }
 }
 
